@@ -1,0 +1,142 @@
+// map.h -- map and field objects: the map object, field objects, loading, drawing,
+// camera, collision, heights and movement
+#pragma once
+
+#include <string>
+
+class graphicsclass;
+class textboxclass;
+class imageclass;
+class soundclass;
+
+// ---------------------------------------------------------------------------
+// Field objects (fieldobject.cpp)
+// ---------------------------------------------------------------------------
+// Direction codes (dir): 0 down, 1 up, 2 left, 3 right.
+// Walk codes (walktype): 0 still, 1 wander, 4 slide, 5 walk in place, other still.
+// Trigger codes (triggertype): 0 talk, 1 step-on, 2 bump, 3 none (passes tiles, never met).
+// Collision codes (collisiontype): 0 solid, 1 walk-through, 2 pushable.
+// Contact codes (contact): 0 nothing met, 1 refused by the map, 2 blocked by or pushed
+// an object, 3 touching an object it may overlap.
+class fieldobject {
+public:
+  std::string name;  // script label; "NULL" none
+  int x, y;          // committed tile column and row
+  int xoff, yoff;    // committed pixel offsets, -39..0
+  int testx, testy, testxoff, testyoff;         // tentative position written by move
+  int cornerx1, cornery1, cornerx2, cornery2;   // collision box of the step's start, map pixels
+  int movecount;     // wander: steps left before the next turn; slide: 1 sliding, 0 at rest
+  int dir;           // facing direction code
+  int frame;         // walk frame 0..2
+  int animcount;     // walk cycle counter 0..11
+  int jumptimer;     // logic steps to the next rise of a jump
+  int triggertype;   // trigger code
+  int sprite;        // first people cell of the object's frames; below 0 not drawn
+  int contact;       // contact code of the last collision test
+  int contactnpc;    // object met, with contact 2 or 3
+  int walktype;      // walk code
+  int collisiontype; // collision code
+  int jumppower;     // rise steps left in a jump
+  double height;     // elevation, height units
+  double tempheight; // elevation of the ground under the object, height units
+  double bodyheight; // what an object standing on it is raised by, height units
+  bool animated;     // animated, or refused a move, in the current logic step
+  bool jumping;      // rising in a jump
+
+  fieldobject();
+  ~fieldobject();
+  void init(int x, int y, int sprite, int walktype, int triggertype, std::string name);
+  void move(int dir, int dist, bool commit); // tentative move; with commit taken at once
+};
+
+// ---------------------------------------------------------------------------
+// The map object (mapclass.cpp); the other members live in the files named beside them
+// ---------------------------------------------------------------------------
+class mapclass {
+public:
+  fieldobject npc[103];   // the party first, then the map's objects; slots from numnpc on unused
+  int numnearnpc;         // entries in nearnpc
+  int nearnpc[103];       // neighbour list of heightpass
+  bool campan;            // a camera glide is in progress
+  int campansteps;        // logic steps left in the glide
+  int mapwidth;           // width of the current map in tiles, 1..100
+  int mapheight;          // height of the current map in tiles, 1..100
+  double camx, camy;      // camera tile column and row (whole numbers)
+  double camxoff, camyoff; // camera pixel offsets, -39..0 at rest, fractional in a glide
+  int numnpc;             // slots of npc in use
+  bool texttitle;         // the open text block got its first line from its "text" statement
+  int numstatements;      // statements of the current map's script file
+  std::string autoscript; // script started after each later map change; "NULL" none
+  bool startautoscript;   // request to start autoscript after the current statement
+  int flag[1000];         // script flags
+  std::string statement[2000]; // the script statements; slots from numstatements on empty
+  short normal[100][100]; // ground tile by [x][y]; negative blocks, drawn as its absolute value
+  short top[100][100];    // top tile; negative none
+  short third[100][100];  // third value of the map file's cells; never read
+  short height[100][100]; // ground height, height units
+
+  mapclass();
+  ~mapclass();
+
+  // Cell accessors; off the map: ground -1, top -1, height 0; writers ignore such cells.
+  int atpos(int x, int y);
+  int attop(int x, int y);
+  int atheight(int x, int y);
+  void setnormal(int x, int y, int v);
+  void settop(int x, int y, int v);
+  void setheight(int x, int y, int v);
+
+  // fieldobject.cpp
+  void calculatecornercoor(); // every object's collision box; every animated flag cleared
+  void clearnpc(int i);
+  void copynpc(int dst, int src);
+
+  // loadmap.cpp: name without extension; ".map" and ".scr" are appended. A bad map file
+  // is reported on stderr, leaves the map unchanged and ends the game (exitstatus 1).
+  void loadmap(std::string name, textboxclass& boxes, imageclass& images, soundclass& sounds);
+
+  // drawmap.cpp
+  void drawmap(graphicsclass& graphics);
+
+  // camera.cpp
+  void centercam(int n);
+
+  // collision.cpp: -2 free (taken with commit), -1 refused by the map, k the object met
+  int passability(int n, bool commit);
+
+  // heights.cpp
+  void gettempheight(int n);
+  void heightpass(int n);
+
+  // movement.cpp
+  void npcanimation(int n);
+
+  // script/lookup.cpp
+  void startposition();
+  void startsub(std::string name);
+
+  // script/statements.cpp: executes statement[scriptpos]
+  void process(textboxclass& boxes, imageclass& images, soundclass& sounds);
+};
+
+// ---------------------------------------------------------------------------
+// Camera (camera.cpp)
+// ---------------------------------------------------------------------------
+extern double tempx, tempy; // the latest glide step, pixels
+void process_camera(mapclass& map);
+
+// ---------------------------------------------------------------------------
+// Collision (collision.cpp)
+// ---------------------------------------------------------------------------
+bool inbox(int x1, int y1, int x2, int y2, int px, int py); // x1 <= px < x2 and y1 <= py < y2
+double diff(double a, double b);                           // |a - b|
+
+// ---------------------------------------------------------------------------
+// Heights, gravity and jumping (heights.cpp)
+// ---------------------------------------------------------------------------
+void process_jumping(mapclass& map);
+
+// ---------------------------------------------------------------------------
+// Object movement (movement.cpp)
+// ---------------------------------------------------------------------------
+void process_movement(mapclass& map);

@@ -1,0 +1,84 @@
+// media.h -- graphics and media: the sprite sheets and back buffer, drawing primitives,
+// cut-in image records and sound samples
+#pragma once
+
+#include <allegro.h>
+#include <string>
+
+#include "platform/alfont.h"
+
+class imageclass;
+class textboxclass;
+
+// ---------------------------------------------------------------------------
+// Graphics resources (graphics.cpp) and drawing primitives (draw.cpp)
+// ---------------------------------------------------------------------------
+extern ALFONT_FONT* gamefont; // regular text at size 20; the font of every text-width measurement
+extern ALFONT_FONT* boldfont; // bold text at size 20
+extern PALETTE dummypal;      // palette out-buffer of every load; nothing reads it
+
+class graphicsclass {
+public:
+  DATAFILE* fontdat;        // "graphics/font.dat"; none of its objects is used
+  BITMAP* tile[300];        // 40 x 40 cells of the tile sheet
+  BITMAP* light[300];       // 40 x 40 cells of the light sheet; cell 1 is the ground shade
+  BITMAP* people[216];      // 40 x 80 person frames
+  BITMAP* rainsprite[8];    // 40 x 40 frames of the rain overlay
+  BITMAP* cursor[4];        // 15 x 15 cells of the cursor sheet
+  BITMAP* cut[20];          // cut-in pictures: slots 0..4 from cut0..cut4.pcx, 5..19 none
+  BITMAP* small[100];       // 64 x 64 cells of the small-sprite sheet
+  BITMAP* buffer;           // the 800 x 600 back buffer
+
+  // Loads and cuts everything from the working directory. A missing or undecodable file,
+  // or a sheet smaller than its grid, is reported on stderr and sets exitstatus to 1.
+  graphicsclass();
+  ~graphicsclass();         // releases every bitmap, the datafile and both fonts
+
+  void lockscreen();
+  void unlockscreen();
+  void cls();
+  void render();
+  void drawtile(int x, int y, int t);      // tile cell t, opaque; t outside 0..299 draws nothing
+  void drawtranstile(int x, int y, int t); // tile cell t, masked
+  void drawnpc(int x, int y, int t);       // people cell t, masked; t outside 0..215 draws nothing
+  void drawlight(int x, int y, int t);     // light cell t with the current blender; t <= 0 nothing
+  void box(int x, int y, int w, int h);    // bevelled grey panel covering w + 1 by h + 1 pixels
+  void print(int x, int y, std::string text, int code, bool bold);
+  void fade(int level);                    // 0 unchanged .. 255 black
+  void rain();                             // rain frame over the whole buffer, then the blue tint
+  void dimage(int i, imageclass& images);  // cut-in picture i at image record i (images.cpp)
+  void dtextbox(int i, textboxclass& boxes); // text box i (textbox/draw.cpp)
+};
+
+int fontcolor(int code); // 0 white, 1 yellow, 2 red, 3 light blue, 4 green, other white
+
+// ---------------------------------------------------------------------------
+// Cut-in image records (images.cpp)
+// ---------------------------------------------------------------------------
+class imclass {
+public:
+  int x; // screen x of the picture's top-left corner
+  int y; // screen y of the picture's top-left corner
+  imclass();
+};
+
+class imageclass {
+public:
+  imclass image[10]; // record i shows cut-in picture i; only 0..4 have one
+  int numimages;     // records in use, and the next one to fill
+  imageclass();
+  void create(int x, int y, int param); // fills the next record; past the tenth nothing
+};
+
+// ---------------------------------------------------------------------------
+// Sound samples (sound.cpp)
+// ---------------------------------------------------------------------------
+class soundclass {
+public:
+  SAMPLE* sample[2]; // 0 "sound/rain.wav", the rain loop; 1 "sound/open.wav", a one-shot effect
+  // Loads both samples; a missing or undecodable file is reported and sets exitstatus to 1.
+  soundclass();
+  ~soundclass();
+  void play(int slot, bool loop); // full volume, centred, own rate; nothing without sound or for another slot
+  void stop(int slot);
+};

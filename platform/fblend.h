@@ -1,0 +1,15 @@
+// fblend.h -- the blend kit: fast blends on 16-bit (5-6-5) bitmaps in 32 weight steps
+#pragma once
+
+#include <allegro.h>
+
+// Every pixel of the w x h area of src at (x, y) (the whole bitmap is the area here:
+// src's size) is faded toward color and written to dst at the same place. The picture
+// keeps the weight e = floor((fact + 7) / 8) of 32 (fact 255 or more: unchanged,
+// 0 or less: color); per channel floor(c * e / 32) + floor(color * (32 - e) / 32).
+void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int fact);
+
+// Blends a filled w x h rectangle of color into dst at (x, y): the colour gets the
+// weight e = floor((fact + 7) / 8) of 32 and the picture under it 32 - e, per channel
+// floor(color * e / 32) + floor(c * (32 - e) / 32). Clipped to dst's clipping rectangle.
+void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int fact);

@@ -1,0 +1,50 @@
+// script.h -- the script engine: the running script's state, words and lookup,
+// the run driver and triggers, and the statement interpreter
+#pragma once
+
+#include <string>
+
+class mapclass;
+class textboxclass;
+class imageclass;
+class soundclass;
+
+// ---------------------------------------------------------------------------
+// The running script (state.cpp)
+// ---------------------------------------------------------------------------
+// Reset by killscript:
+extern std::string scriptname; // label of the running script; "NULL" none runs
+extern int scriptpos;    // statement to execute next; also the cursor of the searches
+extern int scriptend;    // one past the last statement of the script or sub-block
+extern int scripttime;   // 0 run; N > 0 wait N steps; -1 wait for confirm; -2 fade-out; -3 fade-in;
+                         // any other negative blocks for good
+extern int scriptholder; // index in npc of the object whose script runs (0 for none)
+extern int defnpc;       // anchor of the next box: -1 at the speaker, -2 screen centre, other keeps
+extern int defnpcx;      // screen x of the next text box, pixels
+extern int defnpcy;      // screen y of the next text box, pixels
+extern int defpos;       // side of the next box: -1 by the speaker's direction, -2 no offset
+extern int defstyle;     // kind of the next box: 0 dialogue box, 1 help box
+// Left alone by killscript:
+extern int speaker;        // index in npc of the object the next text box is placed beside
+extern double textheight;  // pixels boxes are raised by: the speaker's height times 16
+extern int scriptmode;     // 1 while a text block collects lines, else 0
+extern int scriptcount;    // lines in the open text block
+extern int scriptwalktype; // walk code saved by "locknpc"
+extern int scriptdo;       // index of the last "do" statement
+extern int scriptdocount;  // repeats left for "loop"
+extern bool build6fix1;    // a "movenpc" move waits to be committed after the statement
+extern bool defplacement;  // true: create takes (defnpcx, defnpcy) as the target; never changed
+extern int longestline;    // width in pixels of the widest line of the block being built
+
+void killscript(); // ends the running script and resets the state of the next one
+
+// ---------------------------------------------------------------------------
+// Run driver and triggers (driver.cpp)
+// ---------------------------------------------------------------------------
+// The script part of the logic step: with a script running, count down its wait, advance
+// a fade and run statements until one blocks or the script ends; with none running,
+// killscript and look for a bump or step-on.
+void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds);
+void process_scripts(mapclass& map);          // after every statement: autoscript, pending move, advance
+void process_fading();                        // one step of a running fade-out or fade-in
+void process_scriptcollisions(mapclass& map); // bump and step-on triggers of the hero's contact

@@ -1,0 +1,11 @@
+// config.cpp -- the two settings of "config.ini"
+#include <allegro.h>
+
+#include "shell/shell.h"
+
+void readconfig() {
+  refreshtype = get_config_int("graphics", "refreshtype", 0);
+  framerate = get_config_int("special", "framerate", 35);
+  if (framerate < 1) framerate = 35;
+  if (refreshtype != 0 && refreshtype != 1) refreshtype = 0;
+}

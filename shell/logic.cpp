@@ -1,0 +1,27 @@
+// logic.cpp -- one logic step of the whole game, in its fixed order, and the rain animation
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "textbox/textbox.h"
+
+void process_logic(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
+  processinput();
+  map.calculatecornercoor();
+  for (int i = 0; i < map.numnpc; i++) map.npc[i].contact = 0;
+  doinput_walkabout(map, boxes);
+  for (int i = 0; i < map.numnpc; i++)
+    if (!map.npc[i].animated) map.npc[i].frame = 0;
+  if (hero >= 0 && hero < 103 && map.npc[hero].contact == 1) map.npc[hero].frame = 0;
+  process_jumping(map);
+  process_movement(map);
+  process_script(map, boxes, images, sounds);
+  ProcessTextboxes(boxes);
+  process_camera(map);
+  process_rain();
+}
+
+void process_rain() {
+  if (!raining) return;
+  rainframe--;
+  if (rainframe < 0) rainframe = 7;
+}

@@ -1,0 +1,96 @@
+// main.cpp -- the game's main function: start-up, the main loop and shut-down
+#include <allegro.h>
+#include <aldumb.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "map/map.h"
+#include "media/media.h"
+#include "platform/alfont.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "textbox/textbox.h"
+
+int main() {
+  srand(time(NULL));
+  alfont_init();
+  if (allegro_init() != 0) {
+    fprintf(stderr, "game: the game library cannot start: %s\n", allegro_error);
+    return 1;
+  }
+  atexit(&dumb_exit);
+  dumb_register_stdfiles();
+  set_config_file("config.ini");
+  readconfig();
+  if (install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL) != 0) {
+    soundon = false;
+    fprintf(stderr, "game: no digital sound driver (%s): the game runs silent\n", allegro_error);
+  }
+  if (install_keyboard() != 0) {
+    fprintf(stderr, "game: the keyboard cannot be installed: %s\n", allegro_error);
+    return 1;
+  }
+  if (install_timer() != 0) {
+    fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
+    return 1;
+  }
+  set_color_depth(16);
+  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) != 0 &&
+      set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+    fprintf(stderr, "game: cannot open an 800 x 600 screen in 16-bit colour: %s\n", allegro_error);
+    return 1;
+  }
+  if (install_int_ex(increment_speed_counter, BPS_TO_TIMER(framerate)) != 0) {
+    fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
+    return 1;
+  }
+
+  graphicsclass* graphics = new graphicsclass;
+  if (exitstatus != 0) {
+    delete graphics;
+    alfont_exit();
+    return exitstatus;
+  }
+  imageclass* images = new imageclass;
+  textboxclass* boxes = new textboxclass;
+  alfont_text_mode(-1);
+  DUH* music = dumb_load_it("music/streets.it");
+  AL_DUH_PLAYER* player = soundon ? al_start_duh(music, 2, 0, 1.0f, 8192, 48000) : NULL;
+  soundclass* sounds = new soundclass;
+  mapclass* map = nullptr;
+  if (exitstatus == 0) {
+    map = new mapclass;
+    map->autoscript = "NULL";
+    map->startautoscript = false;
+    map->loadmap("maps/map00", *boxes, *images, *sounds);
+    partysize = 1;
+    map->npc[0].init(4, 5, 24, 0, 0, "Pim");
+    map->npc[0].dir = 1;
+    killscript();
+    scriptname = "intro";
+    map->startposition();
+  }
+
+  int stepcount = 0;
+  speed_counter = 0;
+  while (!killgame && exitstatus == 0) {
+    drawframe(*graphics, *map, *images, *boxes);
+    runlogicsteps(stepcount, [&] {
+      process_logic(*map, *boxes, *images, *sounds);
+      al_poll_duh(player);
+    });
+  }
+
+  al_stop_duh(player);
+  unload_duh(music);
+  delete map;
+  delete boxes;
+  // Released after the shut-down proper, so that leak checkers see a clean exit.
+  delete sounds;
+  delete images;
+  delete graphics;
+  alfont_exit();
+  return exitstatus;
+}
+END_OF_MAIN()

@@ -1,0 +1,50 @@
+// textbox.h -- text boxes: the box stack, the shared line ring, animation and drawing
+#pragma once
+
+#include <string>
+
+// Box styles: openstyle 1 grow, 2 slide up; closestyle 1 shrink, 2 slide up and out;
+// boxstyle 0 bevelled grey panel, 2 blue translucent panel.
+// A dialogue box is (1, 1, 0), a help box (2, 2, 2).
+
+// ---------------------------------------------------------------------------
+// Box stack and line ring (textbox.cpp)
+// ---------------------------------------------------------------------------
+class tb {
+public:
+  double x, y;      // current top-left corner, screen pixels
+  double w, h;      // current size, pixels
+  int tx, ty;       // target top-left corner
+  int tw, th;       // target size: widest line + 10, 16 per line + 8
+  int firstline;    // ring index 0..499 of the first line
+  int lastline;     // firstline + lines - 1; not reduced modulo 500
+  int titlecolor;   // fontcolor code of the first line
+  int textcolor;    // fontcolor code of the other lines
+  bool visible;     // false: not drawn at all
+  int openstyle;    // 1 grow, 2 slide up
+  int closestyle;   // 1 shrink, 2 slide up and out
+  int state;        // 0 at rest, 1 growing, 2 shrinking, 3 sliding in, 4 sliding out
+  double dx, dy;    // step per logic step (whole numbers)
+  int boxstyle;     // 0 bevelled panel, 2 translucent blue panel
+  tb();
+};
+
+class textboxclass {
+public:
+  tb textbox[100];        // the stack: slots 0..numtextboxes-1, newest on top
+  std::string line[500];  // the line ring shared by all boxes
+  int numtextboxes;       // boxes on the stack; the slot the next create fills
+  int nextline;           // the ring entry the next addline overwrites
+
+  textboxclass();
+  ~textboxclass();
+  void addline(std::string s);
+  void create(bool usedefault, int x, int y, int nlines, int titlecolor, int textcolor,
+              int openstyle, int closestyle, int boxstyle);
+  void destroy(int i); // -1: the newest box, and its lines go back to the ring
+};
+
+// ---------------------------------------------------------------------------
+// Animation (animate.cpp); drawing is graphicsclass::dtextbox (draw.cpp)
+// ---------------------------------------------------------------------------
+void ProcessTextboxes(textboxclass& boxes);
