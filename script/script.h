@@ -48,3 +48,64 @@ void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soun
 void process_scripts(mapclass& map);          // after every statement: autoscript, pending move, advance
 void process_fading();                        // one step of a running fade-out or fade-in
 void process_scriptcollisions(mapclass& map); // bump and step-on triggers of the hero's contact
+
+// ---------------------------------------------------------------------------
+// Words of a statement (words.cpp)
+// ---------------------------------------------------------------------------
+// Every statement is cut into words again each time it is executed or searched.
+extern const char interpreterseparators[]; // blank { / ; ( )  -- "/" splits only here
+extern const char lookupseparators[];      // blank { } ; ( )  -- "}" splits only here
+
+// The words of one statement: always 60, those at or past count empty.
+class wordlist {
+public:
+  std::string word[60];
+  int count; // words cut: one per separator, at most 60; characters after the last are dropped
+  wordlist();
+};
+
+void splitwords(const std::string& statement, const char* separators, wordlist& words);
+int sti(std::string word); // place values from the end of the word, no validation; "" gives 0
+// statement[k] of the map; the empty text for every k outside the table (0..1999), so the
+// slot after a full table reads as an empty statement.
+const std::string& statementat(const mapclass& map, int k);
+
+// ---------------------------------------------------------------------------
+// Statement interpreter (statements.cpp: dispatch and the statements that steer the
+// script; textblock.cpp: text blocks; objects.cpp: object and cell statements)
+// ---------------------------------------------------------------------------
+// What one executed statement can reach.
+class scriptcontext {
+public:
+  mapclass& map;
+  textboxclass& boxes;
+  imageclass& images;
+  soundclass& sounds;
+  const wordlist& words; // the statement cut with the interpreter separators
+};
+
+typedef void (*statementhandler)(scriptcontext& c);
+
+// textblock.cpp
+void run_closetext(scriptcontext& c);      // "}"  (only with a block open)
+void run_text(scriptcontext& c);           // "text"
+void run_speaker(scriptcontext& c);        // "speaker"
+void run_textplacement(scriptcontext& c);  // "textplacement"
+void run_textstyle(scriptcontext& c);      // "textstyle"
+void run_line(scriptcontext& c);           // no keyword: a line of the open block, else nothing
+
+// objects.cpp
+void run_locknpc(scriptcontext& c);
+void run_unlocknpc(scriptcontext& c);
+void run_dir(scriptcontext& c);
+void run_facehero(scriptcontext& c);
+void run_movenpc(scriptcontext& c);
+void run_changetile(scriptcontext& c);
+void run_changetop(scriptcontext& c);
+void run_changeheight(scriptcontext& c);
+void run_npcinit(scriptcontext& c);
+void run_scriptholder(scriptcontext& c);
+void run_delete(scriptcontext& c);
+void run_special(scriptcontext& c);
+void run_camera(scriptcontext& c);
+void run_hit(scriptcontext& c);

@@ -36,7 +36,7 @@ extern int exitstatus;    // status the game exits with: 0, or 1 once a data fil
 void readconfig();
 
 // ---------------------------------------------------------------------------
-// Main loop (loop.cpp)
+// Main loop (pacing.cpp, frame.cpp)
 // ---------------------------------------------------------------------------
 void increment_speed_counter(); // the timer callback: adds 1 to speed_counter, nothing else
 // One frame: clear, map, rain, cut-in images, text boxes, fade, retrace wait, copy to the screen.

@@ -2,7 +2,8 @@
 # packages.sh -- installs the Debian packages the game, its tests and its tools need, when missing
 set -euo pipefail
 packages=(liballegro4-dev libaldmb1-dev libdumb1-dev libfreetype-dev pkg-config cmake g++ make
-          fonts-dejavu-core libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+          fonts-dejavu-core libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+          python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

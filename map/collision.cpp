@@ -1,0 +1,148 @@
+// collision.cpp -- the collision test of every tested move: map cells, other objects, pushing
+//
+// Rules of the test (passability):
+// - The tentative footprint's tiles are read in the order (cx, cy), (testx, testy), (testx, cy),
+//   (cx, testy), where cx, cy are the column and row left of / above the tile when the offset is
+//   negative. A negative ground tile (off the map reads -1) refuses the move; then ground higher
+//   than the mover's elevation refuses it (equal passes), except for a sliding block (walk code 4).
+//   A mover with trigger code 3 passes both map tests. The map is always tested before any object.
+// - Objects are met when a corner of the tentative box lies in their box of the start of the step
+//   (half-open), their elevation differs by less than 3.625 (any difference for trigger code 1)
+//   and their trigger code is not 3 (never met).
+// - Collision table, mover (row) against other (column):
+//                 solid   walk-through  pushable
+//     solid       block   touch         push
+//     walk-thr.   touch   touch         touch
+//     pushable    block   touch         block
+//   With a code outside 0..2 on either side the pair touches when the other side is 1, else nothing.
+// - A push moves the pushed object 10 pixels (a slide block 20, which starts its slide) and tests
+//   it as a mover of its own; a pushable mover pushes nothing, so the re-entry is one level deep.
+// - Contact codes name the last object met in index order; results: -2 free, -1 map, k object.
+#include "map/map.h"
+
+bool inbox(int x1, int y1, int x2, int y2, int px, int py) {
+  return px >= x1 && px < x2 && py >= y1 && py < y2;
+}
+
+double diff(double a, double b) {
+  if (a > b) return a - b;
+  if (b > a) return b - a;
+  return 0;
+}
+
+enum collisionoutcome { MEET_NONE, MEET_BLOCK, MEET_TOUCH, MEET_PUSH };
+
+static collisionoutcome collide(int mover, int other) {
+  if (mover < 0 || mover > 2 || other < 0 || other > 2)
+    return (mover == 1 || other == 1) ? MEET_TOUCH : MEET_NONE;
+  static const collisionoutcome table[3][3] = {
+      {MEET_BLOCK, MEET_TOUCH, MEET_PUSH},  // solid mover
+      {MEET_TOUCH, MEET_TOUCH, MEET_TOUCH}, // walk-through mover
+      {MEET_BLOCK, MEET_TOUCH, MEET_BLOCK}, // pushable mover
+  };
+  return table[mover][other];
+}
+
+static int objectsinuse(const mapclass& map) {
+  return map.numnpc < 0 ? 0 : (map.numnpc > 103 ? 103 : map.numnpc);
+}
+
+// An index outside the object array tests nothing, changes nothing and reports the move free.
+int mapclass::passability(int n, bool commit) {
+  if (n < 0 || n > 102) return -2;
+  fieldobject& m = npc[n];
+
+  int cx = m.testxoff < 0 ? m.testx - 1 : m.testx;
+  int cy = m.testyoff < 0 ? m.testy - 1 : m.testy;
+  const int tilex[4] = {cx, m.testx, m.testx, cx};
+  const int tiley[4] = {cy, m.testy, cy, m.testy};
+
+  if (m.triggertype != 3) {
+    bool refused = false;
+    for (int t = 0; t < 4; t++)
+      if (atpos(tilex[t], tiley[t]) < 0) refused = true;
+    if (!refused && m.walktype != 4)
+      for (int t = 0; t < 4; t++)
+        if (atheight(tilex[t], tiley[t]) > m.height) refused = true;
+    if (refused) {
+      // Marked even without commit: a probe refused by the map stops the walk cycle too.
+      m.animated = true;
+      m.contact = 1;
+      m.contactnpc = 0;
+      return -1;
+    }
+  }
+
+  int left = m.testx * 40 + m.testxoff;
+  int top = m.testy * 40 + m.testyoff;
+  int right = left + 39;
+  int bottom = top + 39;
+  bool met = false;
+  int count = objectsinuse(*this);
+
+  for (int i = 0; i < count; i++) {
+    if (i == n) continue;
+    fieldobject& o = npc[i];
+    // Boxes are those of the start of the step: an object moved earlier in the step, a pushed
+    // one included, is still met where it stood.
+    if (!inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, top) &&
+        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, bottom) &&
+        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, top) &&
+        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, bottom))
+      continue;
+    if (diff(o.height, m.height) >= 3.625 && o.triggertype != 1) continue;
+    if (o.triggertype == 3) continue;
+
+    switch (collide(m.collisiontype, o.collisiontype)) {
+    case MEET_NONE:
+      break;
+    case MEET_BLOCK:
+      m.animated = true;
+      if (commit) {
+        m.contact = 2;
+        m.contactnpc = i;
+      }
+      return i;
+    case MEET_TOUCH:
+      if (!commit) return i;
+      // A later touch overwrites an earlier push's contact 2 with 3: the last object met wins.
+      m.contact = 3;
+      m.contactnpc = i;
+      met = true;
+      break;
+    case MEET_PUSH:
+      if (!commit) return i;
+      if (o.walktype == 4 && o.movecount == 1) {
+        // A block already sliding refuses the push and leaves no contact code.
+        m.animated = true;
+        return i;
+      }
+      if (o.walktype == 4) {
+        o.move(m.dir, 20, false);
+        o.movecount = 1;
+      } else {
+        o.move(m.dir, 10, false);
+      }
+      m.contact = 2;
+      m.contactnpc = i;
+      if (passability(i, true) != -2) {
+        m.animated = true;
+        return i;
+      }
+      // The push is made and stays made even when a later object then blocks the mover.
+      met = true;
+      break;
+    }
+  }
+
+  if (!commit) return -2;
+  if (!met) {
+    m.contact = 0;
+    m.contactnpc = 0;
+  }
+  m.x = m.testx;
+  m.y = m.testy;
+  m.xoff = m.testxoff;
+  m.yoff = m.testyoff;
+  return -2;
+}

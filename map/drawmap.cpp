@@ -1,0 +1,60 @@
+// drawmap.cpp -- drawing the visible part of the map: raised ground, side faces, the objects
+// with their ground shades, and the top tiles that cover them
+#include "map/map.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "media/media.h"
+#include "shell/shell.h"
+
+// Truncation toward zero to whole pixels, held inside the int range whatever the value.
+static int topixels(double v) {
+  if (!(v > -2e9)) return v < 0 ? -2000000000 : 0; // NaN gives 0
+  if (v > 2e9) return 2000000000;
+  return static_cast<int>(std::trunc(v));
+}
+
+static int frameindex(const fieldobject& o) {
+  long long t = o.sprite + 3LL * o.dir + o.frame;
+  return (t < 0 || t > 100000) ? -1 : static_cast<int>(t); // drawnpc ignores what has no cell
+}
+
+// The objects standing on map cell (X, Y), in index order, at screen cell corner (sx, sy).
+static void drawobjects(mapclass& map, graphicsclass& graphics, int X, int Y, int sx, int sy) {
+  int count = map.numnpc < 103 ? map.numnpc : 103;
+  for (int k = 0; k < count; k++) {
+    const fieldobject& o = map.npc[k];
+    if (o.sprite < 0 || o.x != X || o.y != Y) continue;
+    int px = sx + o.xoff;
+    int py = sy + o.yoff;
+    // the shade stays on the ground while the object jumps or falls
+    graphics.drawlight(px, py - topixels(o.tempheight * 20.0), 1);
+    py -= topixels(o.height * 20.0);
+    graphics.drawnpc(px, py - 40, frameindex(o));
+  }
+}
+
+// Once per frame, after the back buffer is cleared. Cell by cell, row by row: each cell's
+// ground, side faces and objects, then the top tile of the cell one column left and three
+// rows up, so a top tile covers what stands on it and reaches up into it from below.
+void mapclass::drawmap(graphicsclass& graphics) {
+  int cx = topixels(camx), cy = topixels(camy);
+  int offx = topixels(camxoff), offy = topixels(camyoff);
+  for (int i = -1; i <= 18; i++) {
+    for (int j = -1; j <= 20; j++) {
+      int X = cx + j, Y = cy + i;
+      int sx = j * 40 - offx, sy = i * 40 - offy;
+      int h = atheight(X, Y);
+      graphics.drawtile(sx, sy - h * 20, std::abs(atpos(X, Y)));
+      // Side faces k = h down to 0; those wholly above the buffer are skipped unseen.
+      int kstart = h;
+      if (sy - kstart * 20 + 40 <= -40) kstart = (sy + 80) / 20;
+      for (int k = kstart; k >= 0; k--) graphics.drawtile(sx, sy - k * 20 + 40, vergetile);
+      set_burn_blender(0, 0, 0, 128); // anew per cell: the shades always use this blender
+      drawobjects(*this, graphics, X, Y, sx, sy);
+      int t = attop(X - 1, Y - 3);
+      if (t >= 0) graphics.drawtranstile(sx - 40, sy - atheight(X - 1, Y - 3) * 20 - 120, t);
+    }
+  }
+}

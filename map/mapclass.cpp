@@ -1,0 +1,41 @@
+// mapclass.cpp -- the map object: construction, destruction and the six cell accessors
+#include "map/map.h"
+
+#include <cstring>
+
+mapclass::mapclass()
+    : numnearnpc(0), campan(false), campansteps(0), mapwidth(100), mapheight(100), camx(0.0),
+      camy(0.0), camxoff(0.0), camyoff(0.0), numnpc(0), texttitle(false), numstatements(0),
+      startautoscript(false) {
+  std::memset(nearnpc, 0, sizeof nearnpc);
+  std::memset(flag, 0, sizeof flag);
+  std::memset(normal, 0, sizeof normal);
+  std::memset(top, 0, sizeof top);
+  std::memset(third, 0, sizeof third);
+  std::memset(height, 0, sizeof height);
+}
+
+mapclass::~mapclass() {}
+
+// The bound is the current map size, not the storage; the storage test only guards a size
+// that was never loaded.
+static bool onmap(const mapclass& map, int x, int y) {
+  return x >= 0 && y >= 0 && x < map.mapwidth && y < map.mapheight && x < 100 && y < 100;
+}
+
+int mapclass::atpos(int x, int y) { return onmap(*this, x, y) ? normal[x][y] : -1; }
+int mapclass::attop(int x, int y) { return onmap(*this, x, y) ? top[x][y] : -1; }
+int mapclass::atheight(int x, int y) { return onmap(*this, x, y) ? height[x][y] : 0; }
+
+// The writers keep the low 16 bits: 40000 reads back as -25536, 70000 as 4464.
+static short low16(int v) { return static_cast<short>(static_cast<unsigned short>(v & 0xFFFF)); }
+
+void mapclass::setnormal(int x, int y, int v) {
+  if (onmap(*this, x, y)) normal[x][y] = low16(v);
+}
+void mapclass::settop(int x, int y, int v) {
+  if (onmap(*this, x, y)) top[x][y] = low16(v);
+}
+void mapclass::setheight(int x, int y, int v) {
+  if (onmap(*this, x, y)) height[x][y] = low16(v);
+}

@@ -1,0 +1,103 @@
+// draw.cpp -- the drawing primitives into the back buffer, the copy to the screen, and the text colours
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include "media/media.h"
+#include "platform/fblend.h"
+#include "shell/shell.h"
+
+// Cell t of a sheet of n cells, or NULL when t is out of range or the cell was never loaded.
+static BITMAP* cellof(BITMAP* const* cells, int n, int t) { return t >= 0 && t < n ? cells[t] : NULL; }
+
+void graphicsclass::lockscreen() {
+  if (buffer) acquire_bitmap(buffer);
+}
+
+void graphicsclass::unlockscreen() {
+  if (buffer) release_bitmap(buffer);
+}
+
+void graphicsclass::cls() {
+  if (buffer) clear_bitmap(buffer);
+}
+
+void graphicsclass::render() {
+  if (buffer && screen) blit(buffer, screen, 0, 0, 0, 0, 800, 600);
+}
+
+void graphicsclass::drawtile(int x, int y, int t) {
+  BITMAP* cell = cellof(tile, 300, t);
+  if (cell && buffer) blit(cell, buffer, 0, 0, x, y, 40, 40);
+}
+
+void graphicsclass::drawtranstile(int x, int y, int t) {
+  BITMAP* cell = cellof(tile, 300, t);
+  if (cell && buffer) draw_sprite(buffer, cell, x, y);
+}
+
+void graphicsclass::drawnpc(int x, int y, int t) {
+  BITMAP* cell = cellof(people, 216, t);
+  if (cell && buffer) draw_sprite(buffer, cell, x, y);
+}
+
+// Draws with whatever blender the library has: the map drawing picks the burn blender.
+// Until anyone has picked one the library has none, and drawing would crash.
+void graphicsclass::drawlight(int x, int y, int t) {
+  BITMAP* cell = t > 0 ? cellof(light, 300, t) : NULL;
+  if (cell && buffer && _blender_func16) draw_trans_sprite(buffer, cell, x, y);
+}
+
+void graphicsclass::box(int x, int y, int w, int h) {
+  if (!buffer) return;
+  int x2 = x + w, y2 = y + h;
+  int light = makecol(128, 128, 128), dark = makecol(64, 64, 64);
+  rectfill(buffer, x, y, x2, y2, makecol(96, 96, 96));
+  // Each ring's left line comes after its bottom line and its right line after its top
+  // line: a ring's lower-left corner pixel is light, its upper-right one dark.
+  for (int i = 1; i <= 2; i++) {
+    hline(buffer, x + i, y + i, x2 - i, light);
+    hline(buffer, x + i, y2 - i, x2 - i, dark);
+    vline(buffer, x + i, y + i, y2 - i, light);
+    vline(buffer, x2 - i, y + i, y2 - i, dark);
+  }
+  rect(buffer, x, y, x2, y2, makecol(32, 32, 32));
+}
+
+void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
+  if (!buffer || text.empty()) return;
+  int black = makecol(0, 0, 0);
+  const char* s = text.c_str();
+  if (bold) {
+    alfont_textout(buffer, boldfont, s, x, y + 1, black);
+    alfont_textout(buffer, boldfont, s, x, y - 1, black);
+    alfont_textout(buffer, boldfont, s, x + 1, y, black);
+    alfont_textout(buffer, boldfont, s, x - 1, y, black);
+    alfont_textout(buffer, boldfont, s, x, y, fontcolor(code));
+  } else {
+    alfont_textout(buffer, gamefont, s, x + 1, y + 1, black);
+    alfont_textout(buffer, gamefont, s, x, y, fontcolor(code));
+  }
+}
+
+void graphicsclass::fade(int level) {
+  if (buffer) fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 0), 255 - level);
+}
+
+void graphicsclass::rain() {
+  if (!buffer) return;
+  BITMAP* frame = cellof(rainsprite, 8, rainframe);
+  if (frame)
+    for (int row = 0; row < 15; row++)
+      for (int col = 0; col < 20; col++) draw_sprite(buffer, frame, col * 40, row * 40);
+  fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 64), 196);
+}
+
+int fontcolor(int code) {
+  switch (code) {
+  case 1: return makecol(248, 252, 0);   // yellow
+  case 2: return makecol(248, 80, 84);   // red
+  case 3: return makecol(124, 248, 255); // light blue
+  case 4: return makecol(120, 252, 120); // green
+  default: return makecol(255, 255, 255); // 0 and every other code: white
+  }
+}

@@ -1,0 +1,87 @@
+// driver.cpp -- the script part of the logic step: running statements, the fades that
+// block a script, the bookkeeping after each statement, and the bump and step-on triggers
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
+
+// A script that never blocks (a "custom" that restarts itself, a huge "do" count) would
+// keep one logic step from ending. At this bound the step goes on and the script goes on
+// in the next logic step, where its countdown and fade step come first as usual.
+static const int maxstatementsperstep = 100000;
+
+// Called once per logic step, after the objects have moved and before the text boxes.
+// The branch is chosen once: a script that ends in the loop is not followed by a
+// trigger search in the same step, so a bump or step-on script starts a step later.
+void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
+  if (scriptname != "NULL") {
+    if (scripttime > 0) scripttime--;
+    process_fading();
+    for (int run = 0; run < maxstatementsperstep && scripttime == 0 && scriptname != "NULL"; run++) {
+      map.process(boxes, images, sounds);
+      process_scripts(map);
+    }
+  } else {
+    killscript();
+    process_scriptcollisions(map);
+  }
+}
+
+// After every statement of the logic step (never in a map's init run, whose requests
+// wait for the next statement run here). An autoscript switch comes before the pending
+// move, so that move is then committed for object 0, the holder killscript leaves.
+void process_scripts(mapclass& map) {
+  if (map.startautoscript) {
+    map.startautoscript = false;
+    killscript();
+    scriptname = map.autoscript;
+    map.startposition();
+    scriptpos--; // back on the header: the advance below lands on the first body statement
+  }
+  if (build6fix1) {
+    if (scriptholder >= 0 && scriptholder < 103) {
+      map.passability(scriptholder, true);
+      map.npcanimation(scriptholder);
+    }
+    build6fix1 = false;
+  }
+  scriptpos++;
+  if (scriptpos == scriptend) killscript();
+}
+
+// Each fade takes 13 logic steps, the last one clamped. A finished fade-out keeps fadeon,
+// so the screen stays black until a fade-in.
+void process_fading() {
+  if (!fadeon) return;
+  if (scripttime == -2) {
+    fadelevel += 20;
+    if (fadelevel > 255) {
+      fadelevel = 255;
+      scripttime = 0;
+    }
+  } else if (scripttime == -3) {
+    fadelevel -= 20;
+    if (fadelevel < 0) {
+      fadelevel = 0;
+      scripttime = 0;
+      fadeon = false;
+    }
+  }
+}
+
+// Only in steps with no script running. Contact is cleared at the start of every step,
+// so only the hero's moves of this step count; pushing an object records contact 2 too.
+void process_scriptcollisions(mapclass& map) {
+  if (hero < 0 || hero >= 103) return;
+  const fieldobject& h = map.npc[hero];
+  int t = h.contactnpc;
+  if (t < 0 || t >= 103) return;
+  bool bump = h.contact == 2 && map.npc[t].triggertype == 2;
+  bool stepon = h.contact == 3 && map.npc[t].triggertype == 1;
+  if (!bump && !stepon) return;
+  scriptholder = t;
+  scriptname = map.npc[t].name;
+  map.startposition();
+  scripttime = 0;
+  scriptmode = 0;
+  scriptcount = 0;
+}

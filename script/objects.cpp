@@ -1,0 +1,161 @@
+// objects.cpp -- the object and cell statements: turning, moving, knocking back, setting up and removing objects
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
+
+// The holder is npc[scriptholder], the object whose script runs. A raw index addresses
+// npc[index]; an npc number ("npcinit") counts the map's objects after the party.
+// Indices come from script text: one outside the array makes its statement do nothing.
+
+static bool isobject(long long i) { return i >= 0 && i < 103; }
+
+static fieldobject* holder(mapclass& map) {
+  return isobject(scriptholder) ? &map.npc[scriptholder] : nullptr;
+}
+
+// "down" "up" "left" "right" as 0..3; -1 for any other word.
+static int directionword(const std::string& w) {
+  if (w == "down") return 0;
+  if (w == "up") return 1;
+  if (w == "left") return 2;
+  if (w == "right") return 3;
+  return -1;
+}
+
+static int n(const scriptcontext& c, int k) { return sti(c.words.word[k]); }
+
+// "locknpc" -- one saved walk code: a second lock before the unlock overwrites it.
+void run_locknpc(scriptcontext& c) {
+  fieldobject* h = holder(c.map);
+  if (!h) return;
+  scriptwalktype = h->walktype;
+  h->walktype = 0;
+}
+
+// "unlocknpc" -- the saved code goes to whoever is the holder now.
+void run_unlocknpc(scriptcontext& c) {
+  fieldobject* h = holder(c.map);
+  if (!h) return;
+  h->walktype = scriptwalktype;
+}
+
+// "dir" D T -- T is "-1" the holder, "-2" the hero, else a raw index.
+void run_dir(scriptcontext& c) {
+  int d = directionword(c.words.word[1]);
+  if (d < 0) d = n(c, 1);
+  if (d < 0 || d > 3) return;
+  const std::string& t = c.words.word[2];
+  const int target = t == "-1" ? scriptholder : t == "-2" ? hero : n(c, 2);
+  if (!isobject(target)) return;
+  c.map.npc[target].dir = d;
+}
+
+// "facehero" -- the hero's direction is read once, so a holder that is the hero itself
+// simply turns round.
+void run_facehero(scriptcontext& c) {
+  fieldobject* h = holder(c.map);
+  if (!h || !isobject(hero)) return;
+  switch (c.map.npc[hero].dir) {
+    case 0: h->dir = 1; break;
+    case 1: h->dir = 0; break;
+    case 2: h->dir = 3; break;
+    case 3: h->dir = 2; break;
+    default: break;
+  }
+}
+
+// "movenpc" D N -- only the tentative move; process_scripts commits it after the statement.
+void run_movenpc(scriptcontext& c) {
+  fieldobject* h = holder(c.map);
+  const int d = directionword(c.words.word[1]);
+  if (!h || d < 0) return;
+  h->move(d, n(c, 2), false);
+  build6fix1 = true;
+}
+
+// The cell DX, DY away from the holder's tile; false when it lies past any int.
+static bool holdercell(scriptcontext& c, int& x, int& y) {
+  fieldobject* h = holder(c.map);
+  if (!h) return false;
+  const long long cx = (long long)h->x + n(c, 1);
+  const long long cy = (long long)h->y + n(c, 2);
+  if (cx < -2147483647LL || cx > 2147483647LL || cy < -2147483647LL || cy > 2147483647LL) return false;
+  x = (int)cx;
+  y = (int)cy;
+  return true;
+}
+
+// "changetile" DX DY V -- the setters ignore cells off the map.
+void run_changetile(scriptcontext& c) {
+  int x, y;
+  if (holdercell(c, x, y)) c.map.setnormal(x, y, n(c, 3));
+}
+
+// "changetop" DX DY V
+void run_changetop(scriptcontext& c) {
+  int x, y;
+  if (holdercell(c, x, y)) c.map.settop(x, y, n(c, 3));
+}
+
+// "changeheight" DX DY V
+void run_changeheight(scriptcontext& c) {
+  int x, y;
+  if (holdercell(c, x, y)) c.map.setheight(x, y, n(c, 3));
+}
+
+// "npcinit" N S W T C -- a step-on object carries nothing: nobody stands on it.
+void run_npcinit(scriptcontext& c) {
+  const long long i = (long long)n(c, 1) + partysize;
+  if (!isobject(i)) return;
+  fieldobject& o = c.map.npc[i];
+  o.sprite = n(c, 2);
+  o.walktype = n(c, 3);
+  o.triggertype = n(c, 4);
+  o.collisiontype = n(c, 5);
+  if (o.triggertype == 1) o.bodyheight = 0.0;
+}
+
+// "scriptholder" N -- any number is stored; the statements acting on the holder check it.
+void run_scriptholder(scriptcontext& c) { scriptholder = n(c, 1); }
+
+// "delete" N -- later objects move down one slot; the last slot in use keeps its old
+// contents. hero, scriptholder, speaker and contactnpc keep their numbers on purpose.
+void run_delete(scriptcontext& c) {
+  const int i = c.words.word[1] == "-1" ? scriptholder : n(c, 1);
+  if (!isobject(i)) return;
+  const int inuse = c.map.numnpc < 103 ? c.map.numnpc : 103;
+  for (int j = i; j < inuse - 1; j++) c.map.copynpc(j, j + 1);
+  if (c.map.numnpc > 0) c.map.numnpc -= 1;
+}
+
+// "special" -- the puzzle: exactly four of the objects 1..6 on the four marked tiles.
+void run_special(scriptcontext& c) {
+  static const int tiles[4][2] = {{0, 3}, {3, 6}, {9, 6}, {12, 3}};
+  int count = 0;
+  for (int i = 1; i <= 6; i++) {
+    const fieldobject& o = c.map.npc[i];
+    for (const auto& t : tiles)
+      if (o.x == t[0] && o.y == t[1]) count++;
+  }
+  if (count == 4) c.map.flag[5] = 1;
+}
+
+// "camera" N S -- hands control to object N (-1 the holder) and glides to it in S steps.
+void run_camera(scriptcontext& c) {
+  const int target = n(c, 1) == -1 ? scriptholder : n(c, 1);
+  if (!isobject(target)) return;
+  hero = target;
+  c.map.campan = true;
+  const int steps = n(c, 2);
+  c.map.campansteps = steps < 1 ? 1 : steps; // fewer steps would never end the glide
+}
+
+// "hit" -- knocked 48 pixels the way the hero faces, at once and without any collision
+// test; the holder keeps facing the way it faced.
+void run_hit(scriptcontext& c) {
+  fieldobject* h = holder(c.map);
+  if (!h || !isobject(hero)) return;
+  const int d = h->dir;
+  h->move(c.map.npc[hero].dir, 48, true);
+  h->dir = d;
+}

@@ -1,0 +1,172 @@
+// statements.cpp -- the statement interpreter: the keyword table in dispatch order and
+// the statements that steer the script and the game
+#include "map/map.h"
+#include "media/media.h"
+#include "script/script.h"
+#include "shell/shell.h"
+
+// Options "on" and "off" stand for 1 and 0; any other word is a number.
+static int onoffvalue(const std::string& w) {
+  if (w == "on") return 1;
+  if (w == "off") return 0;
+  return sti(w);
+}
+
+// "set" N V: flags are never reset, not at the end of a script, not by a map load.
+static void run_set(scriptcontext& c) {
+  int n = sti(c.words.word[1]);
+  if (n < 0 || n >= 1000) return;
+  c.map.flag[n] = onoffvalue(c.words.word[2]);
+}
+
+// Outlives the script and map loads: only "unlockhero" clears it.
+static void run_lockhero(scriptcontext&) { playerlock = true; }
+
+static void run_unlockhero(scriptcontext&) { playerlock = false; }
+
+// Takes effect after every later "changemap"; "NULL" switches it off.
+static void run_autoscript(scriptcontext& c) { c.map.autoscript = c.words.word[1]; }
+
+// "if" N V SUB: a one-way jump into the sub-block; nothing after its "end" runs.
+// A flag outside the array reads as 0.
+static void run_if(scriptcontext& c) {
+  int n = sti(c.words.word[1]);
+  int flag = (n >= 0 && n < 1000) ? c.map.flag[n] : 0;
+  if (flag == onoffvalue(c.words.word[2])) c.map.startsub(c.words.word[3]);
+}
+
+// The stretch between "do" N and "loop" runs N + 1 times (once for N <= 0); one level only.
+static void run_do(scriptcontext& c) {
+  scriptdo = scriptpos;
+  scriptdocount = sti(c.words.word[1]);
+}
+
+// Jumps to the "do" itself; the advance after the statement lands behind it.
+static void run_loop(scriptcontext& c) {
+  if (scriptdocount <= 0 || scriptdo < 0 || scriptdo >= c.map.numstatements) return;
+  scriptpos = scriptdo;
+  scriptdocount--;
+}
+
+// Any value is taken as it stands: a negative one enters the blocking protocol, and one
+// below -3 blocks the script for good.
+static void run_wait(scriptcontext& c) { scripttime = sti(c.words.word[1]); }
+
+// The k-th image record since start-up shows cut-in picture k-1; records are never removed.
+static void run_image(scriptcontext& c) {
+  c.images.create(sti(c.words.word[1]), sti(c.words.word[2]), sti(c.words.word[3]));
+}
+
+// The statements after it still run in this step until one blocks.
+static void run_killgame(scriptcontext&) { killgame = true; }
+
+// The rain key toggles raining without the sound, so the sound follows this statement only.
+static void run_rain(scriptcontext& c) {
+  const std::string& w = c.words.word[1];
+  if (w == "on" && !raining) {
+    raining = true;
+    c.sounds.play(0, true);
+  } else if (w == "off" && raining) {
+    raining = false;
+    c.sounds.stop(0);
+  }
+}
+
+// "changemap" NAME X Y H. The load ends this script and runs the new map's init script;
+// hero is read again afterwards, since that init script may hand control to another object.
+static void run_changemap(scriptcontext& c) {
+  if (hero >= 0 && hero < 103) {
+    fieldobject& h = c.map.npc[hero];
+    h.x = sti(c.words.word[2]);
+    h.y = sti(c.words.word[3]);
+    h.xoff = 0;
+    h.yoff = 0;
+  }
+  c.map.loadmap("maps/" + c.words.word[1], c.boxes, c.images, c.sounds);
+  if (hero >= 0 && hero < 103) c.map.npc[hero].height = double(sti(c.words.word[4]));
+  if (c.map.autoscript != "NULL") c.map.startautoscript = true;
+}
+
+static void run_playsound(scriptcontext& c) { c.sounds.play(sti(c.words.word[1]), false); }
+
+static void run_fadeout(scriptcontext&) {
+  fadeon = true;
+  fadelevel = 0;
+  scripttime = -2;
+}
+
+// Black at once, whatever the level was.
+static void run_fadein(scriptcontext&) {
+  fadeon = true;
+  fadelevel = 255;
+  scripttime = -3;
+}
+
+static void run_break(scriptcontext&) { killscript(); }
+
+// Switches to NAME after this statement (the running script included: it restarts), and
+// NAME stays the autoscript of later map changes.
+static void run_custom(scriptcontext& c) {
+  c.map.autoscript = c.words.word[1];
+  c.map.startautoscript = true;
+}
+
+struct keywordrow {
+  const char* keyword;
+  statementhandler handler;
+};
+
+// Dispatch order: a linear scan, the first exact (case-sensitive) match runs.
+static const keywordrow keywords[] = {
+  {"}", run_closetext},                 // only with a block open: close it, open its box, wait for confirm
+  {"text", run_text},                   // words of the first line: open a text block
+  {"locknpc", run_locknpc},             // save the holder's walk code and stop it
+  {"unlocknpc", run_unlocknpc},         // give the holder the saved walk code
+  {"speaker", run_speaker},             // object (-1 the holder) the next box speaks for
+  {"dir", run_dir},                     // direction, target: turn the holder, the hero or an object
+  {"set", run_set},                     // flag, "on" / "off" / value
+  {"lockhero", run_lockhero},           // playerlock on
+  {"facehero", run_facehero},           // the holder turns to face the hero
+  {"unlockhero", run_unlockhero},       // playerlock off
+  {"autoscript", run_autoscript},       // name: the script started after later map changes
+  {"textplacement", run_textplacement}, // anchor of the next boxes
+  {"textstyle", run_textstyle},         // "helpbox": the next boxes are help boxes
+  {"if", run_if},                       // flag, value, sub-block: one-way jump when the flag holds it
+  {"do", run_do},                       // count: start of a repeated stretch
+  {"loop", run_loop},                   // back behind the "do" while repeats are left
+  {"wait", run_wait},                   // count: scripttime as given
+  {"image", run_image},                 // x, y, unused: the next cut-in image record
+  {"movenpc", run_movenpc},             // direction word, pixels: tentative holder move, committed after
+  {"changetile", run_changetile},       // dx, dy, value: ground tile near the holder
+  {"changetop", run_changetop},         // dx, dy, value: top tile near the holder
+  {"changeheight", run_changeheight},   // dx, dy, value: ground height near the holder
+  {"npcinit", run_npcinit},             // npc number, sprite, walk, trigger, collision codes
+  {"scriptholder", run_scriptholder},   // object: the new holder
+  {"delete", run_delete},               // object or "-1": remove it, the later ones move down
+  {"special", run_special},             // the fixed puzzle test of objects 1-6; may set flag 5
+  {"camera", run_camera},               // object or -1, steps: hand over control, glide the camera
+  {"killgame", run_killgame},           // quit at the top of the next pass
+  {"rain", run_rain},                   // "on" / "off": the overlay and its looping sample
+  {"changemap", run_changemap},         // name, x, y, elevation: the hero goes to another map
+  {"playsound", run_playsound},         // sample: play it once
+  {"hit", run_hit},                     // knock the holder 48 pixels the way the hero faces
+  {"fadeout", run_fadeout},             // fade to black: scripttime -2
+  {"fadein", run_fadein},               // fade from black: scripttime -3
+  {"break", run_break},                 // end the script
+  {"custom", run_custom},               // name: switch to that script after this statement
+};
+
+// Executes statement[scriptpos], cut afresh; the callers advance scriptpos afterwards.
+void mapclass::process(textboxclass& boxes, imageclass& images, soundclass& sounds) {
+  wordlist words;
+  splitwords(statementat(*this, scriptpos), interpreterseparators, words);
+  scriptcontext c{*this, boxes, images, sounds, words};
+  for (const keywordrow& row : keywords) {
+    if (words.word[0] != row.keyword) continue;
+    // With no block open a "}" is no keyword and goes on down the list, matching nothing.
+    if (row.handler == run_closetext && scriptmode != 1) continue;
+    row.handler(c);
+    return;
+  }
+  run_line(c); // no keyword: a line of the open block, else nothing
+}

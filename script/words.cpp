@@ -1,0 +1,52 @@
+// words.cpp -- cutting a statement into words, the two separator sets, and sti
+#include <cstdint>
+#include <cstring>
+
+#include "map/map.h"
+#include "script/script.h"
+
+const char interpreterseparators[] = " {/;()";
+const char lookupseparators[] = " {};()";
+
+wordlist::wordlist() : count(0) {}
+
+// One word per separator, empty ones included; the characters after the last separator
+// form no word, so the interpreter loses the last word of a statement ending in "}".
+// Words past the sixtieth are ignored.
+void splitwords(const std::string& statement, const char* separators, wordlist& words) {
+  for (std::string& w : words.word) w.clear();
+  words.count = 0;
+  std::string current;
+  for (char ch : statement) {
+    if (ch != '\0' && std::strchr(separators, ch)) {
+      if (words.count < 60) words.word[words.count++] = current;
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+}
+
+// Every character after an optional leading "-" adds (code - 48) times its place value,
+// counted from the end of the word; nothing is validated ("1a" is 59, "+5" is -45).
+// Codes are signed 8-bit; the sum wraps in 32 bits.
+int sti(std::string word) {
+  if (word.empty()) return 0;
+  bool negative = word[0] == '-';
+  std::size_t first = negative ? 1 : 0;
+  uint32_t sum = 0;
+  uint32_t place = 1;
+  for (std::size_t i = word.size(); i > first; i--) {
+    int32_t digit = int32_t(static_cast<signed char>(word[i - 1])) - 48;
+    sum += uint32_t(digit) * place;
+    place *= 10u;
+  }
+  if (negative) sum = 0u - sum;
+  return static_cast<int32_t>(sum);
+}
+
+const std::string& statementat(const mapclass& map, int k) {
+  static const std::string empty;
+  if (k < 0 || k >= 2000) return empty;
+  return map.statement[k];
+}

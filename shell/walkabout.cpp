@@ -1,0 +1,60 @@
+// walkabout.cpp -- the hero's walk-around controls: quit, talk, dismiss, rain, jump and walking
+#include <allegro.h>
+
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "textbox/textbox.h"
+
+// Each axis is its own tested move from where the previous one left the hero.
+static void walk(mapclass& map, int dir) {
+  map.npc[hero].move(dir, 10, false);
+  map.passability(hero, true);
+  map.npcanimation(hero);
+}
+
+// Confirm: with no script running, probe 20 pixels ahead for a talk partner; with a text box
+// waiting, close the newest box and let the script go on in this step.
+static void confirm(mapclass& map, textboxclass& boxes) {
+  fieldobject& h = map.npc[hero];
+  if (scriptname == "NULL") {
+    h.move(h.dir, 20, false);
+    // The probe does not commit, but a refusal still marks the hero animated (and contact 1
+    // when the map refuses it) for the rest of the step.
+    scriptholder = map.passability(hero, false);
+    if (scriptholder >= 0 && scriptholder < 103 && map.npc[scriptholder].triggertype == 0) {
+      scriptname = map.npc[scriptholder].name;
+      map.startposition();
+      scripttime = 0;
+      scriptmode = 0;
+      scriptcount = 0;
+    }
+  } else if (scripttime == -1) {
+    boxes.destroy(-1);
+    scripttime = 0;
+  }
+}
+
+// Called once per logic step, after the boxes are set and every contact cleared.
+// A hero index outside the object array leaves only Esc working.
+void doinput_walkabout(mapclass& map, textboxclass& boxes) {
+  if (key[KEY_ESC]) killgame = true;
+  if (hero < 0 || hero > 102) return;
+
+  if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
+  if (khit[BUTTON_SQUARE]) raining = !raining;
+  if (playerlock) return;
+
+  fieldobject& h = map.npc[hero];
+  // Only when standing exactly on its ground: on an object's top counts as ground too.
+  if (khit[BUTTON_CANCEL] && !h.jumping && h.height == h.tempheight) {
+    h.jumppower = 6;
+    h.jumptimer = 2;
+    h.jumping = true;
+  }
+
+  if (kpress[BUTTON_LEFT]) walk(map, 2);
+  else if (kpress[BUTTON_RIGHT]) walk(map, 3);
+  if (kpress[BUTTON_UP]) walk(map, 1);
+  else if (kpress[BUTTON_DOWN]) walk(map, 0);
+}

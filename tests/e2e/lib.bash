@@ -1,0 +1,97 @@
+# lib.bash -- what the end-to-end runs share: a virtual 16-bit screen, a run folder made from
+# the built data tree, the game started in it, keys, screenshots and pixel checks
+set -u
+BUILD=$(cd "$1" && pwd)
+GAME=$BUILD/game
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+RUN=$(mktemp -d /tmp/e2e-run-XXXXXX)
+XPID=""
+GAMEPID=""
+
+cleanup() {
+  [ -n "$GAMEPID" ] && kill "$GAMEPID" 2>/dev/null
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$RUN"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$RUN/err.txt" ] && sed 's/^/  game stderr: /' "$RUN/err.txt" >&2; exit 1; }
+
+# A virtual screen of its own, 800 x 600 at 16 bits.
+startscreen() {
+  local n
+  for n in $(seq 61 120); do
+    [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+    XPID=$!
+    export DISPLAY=:$n
+    for _ in $(seq 1 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XPID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "no virtual screen could be started"
+}
+
+# The run folder: a copy of the built data tree.
+makerun() { cp -r "$BUILD/data/." "$RUN/"; }
+
+# Sound goes to $RUN/audio.raw through ALSA's file plugin (unsigned 16-bit stereo, 44100 Hz).
+soundtofile() {
+  cat >"$RUN/asound.conf" <<CONF
+pcm.!default { type file slave.pcm { type null } file "$RUN/audio.raw" format "raw" }
+CONF
+  export ALSA_CONFIG_PATH=$RUN/asound.conf
+}
+
+# No sound device at all.
+nosound() {
+  printf 'pcm.!default { type hw card 99 }\n' >"$RUN/asound.conf"
+  export ALSA_CONFIG_PATH=$RUN/asound.conf
+}
+
+startgame() {
+  (cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
+  GAMEPID=$!
+  local id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --class allegro 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    kill -0 "$GAMEPID" 2>/dev/null || fail "the game ended before it opened its window"
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "the game's window did not appear"
+  xdotool mousemove 400 300 >/dev/null 2>&1
+  sleep 0.5
+}
+
+# Waits up to 10 s for the game to end; prints its exit status.
+waitgame() {
+  local status
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$GAMEPID" 2>/dev/null; then
+      wait "$GAMEPID"; status=$?
+      GAMEPID=""
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "running"
+}
+
+# Keys: names (Left, Right, Escape) or X keycodes (105 Right Control, 62 Right Shift, 37 Left Control).
+tap() { xdotool key --delay 120 "$@"; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+shot() { import -display "$DISPLAY" -window root "$1"; }
+
+# pixel FILE X Y -> "r g b" in 5-6-5 space (r>>3, g>>2, b>>3)
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info: |
+    awk '{ printf "%d %d %d\n", int($1/8), int($2/4), int($3/8) }'
+}
+
+# Number of distinct colours in a screenshot.
+colours() { convert "$1" -format '%k' info:; }

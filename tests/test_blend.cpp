@@ -1,0 +1,166 @@
+// test_blend.cpp -- the blend kit against a plain per-pixel reference, and its placement and clipping
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <cmath>
+#include <vector>
+
+#include "platform/fblend.h"
+#include "tests/support.h"
+
+namespace {
+
+int weight(int fact) {
+  int e = int(std::floor((fact + 7) / 8.0));
+  return e < 0 ? 0 : e > 32 ? 32 : e;
+}
+
+// floor(a * wa / 32) + floor(b * (32 - wa) / 32) per 5-6-5 channel
+int mix(int a, int b, int wa) {
+  int ch[3][2] = {{(a >> 11) & 31, (b >> 11) & 31}, {(a >> 5) & 63, (b >> 5) & 63}, {a & 31, b & 31}};
+  int out[3];
+  for (int k = 0; k < 3; k++) out[k] = ch[k][0] * wa / 32 + ch[k][1] * (32 - wa) / 32;
+  return (out[0] << 11) | (out[1] << 5) | out[2];
+}
+
+int reffade(int p, int color, int fact) { return mix(p, color, weight(fact)); }
+int refrect(int p, int color, int fact) { return mix(color, p, weight(fact)); }
+
+// 256 x 256: pixel (i, j) holds the value j * 256 + i, so every 16-bit value once.
+BITMAP* allvalues() {
+  BITMAP* b = create_bitmap_ex(16, 256, 256);
+  for (int j = 0; j < 256; j++)
+    for (int i = 0; i < 256; i++) reinterpret_cast<uint16_t*>(b->line[j])[i] = uint16_t(j * 256 + i);
+  return b;
+}
+
+int px(BITMAP* b, int x, int y) { return reinterpret_cast<uint16_t*>(b->line[y])[x]; }
+
+int rgb(int r, int g, int b) { return (r << 11) | (g << 5) | b; }
+
+const int factors[] = {0, 1, 6, 7, 8, 128, 196, 235, 248, 254, 255, 300, -5, -9};
+const int colors[] = {0x0000, 0xFFFF, 0x0008, 0x0010, 0x5AC3, 0xF81F};
+
+class Blend : public ::testing::Test {
+protected:
+  void SetUp() override { startheadless(); }
+};
+
+TEST_F(Blend, FadeMatchesReferenceForEveryPixelValue) {
+  for (int color : colors)
+    for (int fact : factors) {
+      BITMAP* inplace = allvalues();
+      BITMAP* src = allvalues();
+      BITMAP* dst = create_bitmap_ex(16, 256, 256);
+      fblend_fade_to_color(inplace, inplace, 0, 0, color, fact);
+      fblend_fade_to_color(src, dst, 0, 0, color, fact);
+      int bad = 0, firstbad = -1;
+      for (int v = 0; v < 65536; v++) {
+        int want = reffade(v, color, fact);
+        if (px(inplace, v & 255, v >> 8) != want || px(dst, v & 255, v >> 8) != want) {
+          if (firstbad < 0) firstbad = v;
+          bad++;
+        }
+      }
+      EXPECT_EQ(bad, 0) << "colour " << color << " factor " << fact << " first bad " << firstbad;
+      EXPECT_EQ(px(src, 17, 33), 33 * 256 + 17) << "the source is left alone";
+      destroy_bitmap(inplace);
+      destroy_bitmap(src);
+      destroy_bitmap(dst);
+    }
+}
+
+TEST_F(Blend, RectMatchesReferenceForEveryPixelValue) {
+  for (int color : colors)
+    for (int fact : factors) {
+      BITMAP* b = allvalues();
+      fblend_rect_trans(b, 0, 0, 256, 256, color, fact);
+      int bad = 0, firstbad = -1;
+      for (int v = 0; v < 65536; v++)
+        if (px(b, v & 255, v >> 8) != refrect(v, color, fact)) {
+          if (firstbad < 0) firstbad = v;
+          bad++;
+        }
+      EXPECT_EQ(bad, 0) << "colour " << color << " factor " << fact << " first bad " << firstbad;
+      destroy_bitmap(b);
+    }
+}
+
+TEST_F(Blend, WorkedValuesOfTheGame) {
+  const int white = rgb(31, 63, 31), black = 0;
+  struct Case { int pixel, color, fact, want; const char* what; };
+  const Case cases[] = {
+      {white, black, 255 - 20, rgb(29, 59, 29), "fade(20)"},
+      {white, black, 255 - 254, rgb(0, 1, 0), "fade(254)"},
+      {white, black, 255 - 7, rgb(30, 61, 30), "fade(7): weight 31"},
+      {white, black, 255 - 6, white, "fade(6): unchanged"},
+      {white, black, 255 - 255, black, "fade(255)"},
+      {white, rgb(0, 0, 8), 196, rgb(24, 49, 25), "rain tint, white"},
+      {black, rgb(0, 0, 8), 196, rgb(0, 0, 1), "rain tint, black"},
+  };
+  for (const Case& c : cases) {
+    BITMAP* b = create_bitmap_ex(16, 3, 2);
+    clear_to_color(b, c.pixel);
+    fblend_fade_to_color(b, b, 0, 0, c.color, c.fact);
+    EXPECT_EQ(px(b, 2, 1), c.want) << c.what;
+    destroy_bitmap(b);
+  }
+  // The help-box panel: half picture, half (0, 0, 128)
+  BITMAP* b = create_bitmap_ex(16, 3, 2);
+  clear_to_color(b, white);
+  fblend_rect_trans(b, 0, 0, 3, 2, rgb(0, 0, 16), 128);
+  EXPECT_EQ(px(b, 1, 1), rgb(15, 31, 23));
+  destroy_bitmap(b);
+}
+
+TEST_F(Blend, RectIsClippedToTheClipRectangle) {
+  BITMAP* b = create_bitmap_ex(16, 20, 10);
+  clear_to_color(b, 0xFFFF);
+  set_clip_rect(b, 2, 1, 15, 7);
+  fblend_rect_trans(b, -5, -5, 12, 20, 0, 128); // covers x -5..6, clipped to 2..6, y 1..7
+  fblend_rect_trans(b, 18, 0, 5, 5, 0, 128);    // wholly outside the clip rectangle
+  fblend_rect_trans(b, 3, 3, 0, 5, 0, 128);     // empty
+  fblend_rect_trans(b, 3, 3, 5, -1, 0, 128);    // empty
+  int half = refrect(0xFFFF, 0, 128);
+  for (int y = 0; y < 10; y++)
+    for (int x = 0; x < 20; x++) {
+      bool inside = x >= 2 && x <= 6 && y >= 1 && y <= 7;
+      EXPECT_EQ(px(b, x, y), inside ? half : 0xFFFF) << x << "," << y;
+    }
+  destroy_bitmap(b);
+}
+
+TEST_F(Blend, FadePlacesTheSourceAtXYAndClips) {
+  BITMAP* src = create_bitmap_ex(16, 4, 3);
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 4; x++) reinterpret_cast<uint16_t*>(src->line[y])[x] = uint16_t(0x1000 + y * 16 + x);
+  BITMAP* dst = create_bitmap_ex(16, 6, 5);
+  clear_to_color(dst, 0x0123);
+  set_clip_rect(dst, 0, 0, 5, 3); // rows 4 and below are outside
+  fblend_fade_to_color(src, dst, 3, 2, 0xFFFF, 128);
+  for (int y = 0; y < 5; y++)
+    for (int x = 0; x < 6; x++) {
+      bool covered = x >= 3 && y >= 2 && y <= 3;
+      int want = covered ? reffade(0x1000 + (y - 2) * 16 + (x - 3), 0xFFFF, 128) : 0x0123;
+      EXPECT_EQ(px(dst, x, y), want) << x << "," << y;
+    }
+  fblend_fade_to_color(src, dst, -10, 0, 0, 0); // lands wholly outside: nothing
+  EXPECT_EQ(px(dst, 0, 0), 0x0123);
+  destroy_bitmap(src);
+  destroy_bitmap(dst);
+}
+
+TEST_F(Blend, FadeOntoItselfAtAnOffsetReadsTheOriginalPixels) {
+  BITMAP* b = create_bitmap_ex(16, 8, 8);
+  BITMAP* copy = create_bitmap_ex(16, 8, 8);
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 8; x++) reinterpret_cast<uint16_t*>(b->line[y])[x] = uint16_t(y * 977 + x * 131);
+  blit(b, copy, 0, 0, 0, 0, 8, 8);
+  fblend_fade_to_color(b, b, 1, 2, 0, 200);
+  for (int y = 2; y < 8; y++)
+    for (int x = 1; x < 8; x++) EXPECT_EQ(px(b, x, y), reffade(px(copy, x - 1, y - 2), 0, 200)) << x << "," << y;
+  destroy_bitmap(b);
+  destroy_bitmap(copy);
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// test_collision.cpp -- the collision test: footprint tiles, heights, objects, the table, pushing
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/map.h"
+
+// A map drawn as rows: '#' a blocking tile, a digit the ground height of an open tile,
+// anything else open ground of height 0.
+static std::unique_ptr<mapclass> buildmap(const std::vector<std::string>& rows) {
+  auto m = std::make_unique<mapclass>();
+  m->mapheight = (int)rows.size();
+  m->mapwidth = (int)rows[0].size();
+  for (int y = 0; y < m->mapheight; y++)
+    for (int x = 0; x < m->mapwidth; x++) {
+      char c = rows[y][x];
+      m->normal[x][y] = c == '#' ? -3 : 1;
+      m->height[x][y] = (c >= '0' && c <= '9') ? c - '0' : 0;
+    }
+  m->numnpc = 0;
+  return m;
+}
+
+// Adds an object with its top-left corner at map pixel (px, py).
+static int addobject(mapclass& m, int px, int py, int collisiontype, int triggertype = 0,
+                     int walktype = 0, double height = 0.0) {
+  int i = m.numnpc++;
+  m.clearnpc(i);
+  fieldobject& o = m.npc[i];
+  o.name = "obj" + std::to_string(i);
+  o.x = (px + 39) / 40;
+  o.xoff = px - o.x * 40;
+  o.y = (py + 39) / 40;
+  o.yoff = py - o.y * 40;
+  o.collisiontype = collisiontype;
+  o.triggertype = triggertype;
+  o.walktype = walktype;
+  o.height = height;
+  o.bodyheight = 3.625;
+  return i;
+}
+
+static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
+
+static int trymove(mapclass& m, int n, int dir, int dist, bool commit) {
+  m.npc[n].move(dir, dist, false);
+  return m.passability(n, commit);
+}
+
+TEST(Helpers, InboxIsHalfOpenAndDiffIsAbsolute) {
+  EXPECT_TRUE(inbox(0, 0, 39, 39, 0, 0));
+  EXPECT_TRUE(inbox(0, 0, 39, 39, 38, 38));
+  EXPECT_FALSE(inbox(0, 0, 39, 39, 39, 0));
+  EXPECT_FALSE(inbox(0, 0, 39, 39, 0, 39));
+  EXPECT_FALSE(inbox(0, 0, 39, 39, -1, 0));
+  EXPECT_DOUBLE_EQ(diff(1.5, 4.0), 2.5);
+  EXPECT_DOUBLE_EQ(diff(4.0, 1.5), 2.5);
+  EXPECT_DOUBLE_EQ(diff(-2.0, -2.0), 0.0);
+}
+
+// Tentative position of column 5, row 5 with offsets (xoff, yoff), one blocking cell placed
+// relative to it: whether the footprint reaches it.
+TEST(MapTest, FootprintTilesCoverOneTwoOrFourCells) {
+  struct row { int xoff, yoff, bx, by; bool refused; };
+  const row cases[] = {
+      {0, 0, 5, 5, true},    {0, 0, 4, 5, false},  {0, 0, 5, 4, false},
+      {-10, 0, 4, 5, true},  {-10, 0, 4, 4, false}, {-10, 0, 6, 5, false},
+      {0, -1, 5, 4, true},   {0, -1, 4, 4, false},  {0, -1, 5, 6, false},
+      {-10, -1, 4, 4, true}, {-10, -1, 4, 5, true}, {-10, -1, 5, 4, true},
+      {-10, -1, 6, 6, false},
+  };
+  for (const row& c : cases) {
+    auto m = buildmap(std::vector<std::string>(10, ".........."));
+    m->normal[c.bx][c.by] = -1;
+    int h = addobject(*m, 0, 0, 0);
+    m->calculatecornercoor();
+    fieldobject& o = m->npc[h];
+    o.testx = 5;
+    o.testy = 5;
+    o.testxoff = c.xoff;
+    o.testyoff = c.yoff;
+    SCOPED_TRACE(testing::Message() << "offsets " << c.xoff << "," << c.yoff << " block " << c.bx
+                                    << "," << c.by);
+    EXPECT_EQ(m->passability(h, false), c.refused ? -1 : -2);
+  }
+}
+
+TEST(MapTest, BlockingTileWinsOverAnObjectStandingOnItEvenWithoutCommit) {
+  auto m = buildmap({".#.", "..."});
+  int h = addobject(*m, 0, 0, 0);
+  addobject(*m, 40, 0, 0);
+  m->calculatecornercoor();
+  for (bool commit : {false, true}) {
+    m->npc[h].animated = false;
+    m->npc[h].contact = 0;
+    EXPECT_EQ(trymove(*m, h, 3, 10, commit), -1);
+    EXPECT_EQ(m->npc[h].contact, 1);
+    EXPECT_EQ(m->npc[h].contactnpc, 0);
+    EXPECT_TRUE(m->npc[h].animated);
+    EXPECT_EQ(pixelx(m->npc[h]), 0);
+  }
+}
+
+TEST(MapTest, OffTheMapBlocks) {
+  auto m = buildmap({"..", ".."});
+  int h = addobject(*m, 0, 0, 0);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 2, 10, true), -1);
+  EXPECT_EQ(trymove(*m, h, 1, 1, true), -1);
+  EXPECT_EQ(pixelx(m->npc[h]), 0);
+}
+
+// A mover at elevation 2 against one cell of ground 2, 3, 9 or a blocking tile, by walk code
+// and trigger code: sliding blocks ignore height, trigger code 3 ignores both.
+TEST(MapTest, HigherGroundSlideObjectsAndTriggerThree) {
+  struct row { char cell; int walktype, triggertype; int result; };
+  const row cases[] = {
+      {'2', 0, 0, -2}, {'3', 0, 0, -1}, {'9', 4, 0, -2}, {'#', 4, 0, -1},
+      {'#', 0, 3, -2}, {'9', 0, 3, -2}, {'3', 1, 0, -1},
+  };
+  for (const row& c : cases) {
+    std::string r = "..";
+    r[1] = c.cell;
+    auto m = buildmap({r});
+    int h = addobject(*m, 0, 0, 0, c.triggertype, c.walktype, 2.0);
+    m->calculatecornercoor();
+    SCOPED_TRACE(testing::Message() << "cell " << c.cell << " walk " << c.walktype << " trigger "
+                                    << c.triggertype);
+    EXPECT_EQ(trymove(*m, h, 3, 10, true), c.result);
+    EXPECT_EQ(pixelx(m->npc[h]), c.result == -2 ? 10 : 0);
+  }
+}
+
+TEST(MapTest, TriggerThreeMoverLeavesTheMap) {
+  auto m = buildmap({".."});
+  int h = addobject(*m, 0, 0, 0, 3);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 2, 10, true), -2);
+  EXPECT_EQ(pixelx(m->npc[h]), -10);
+}
+
+enum { NONE, BLOCK, TOUCH, PUSH };
+
+// The whole collision table, codes outside 0..2 included: a mover walks 10 pixels right into
+// another object standing in front of a free cell.
+TEST(ObjectTest, CollisionTable) {
+  const int codes[5] = {-1, 0, 1, 2, 7};
+  const int expected[5][5] = {
+      // other: -1     0      1      2      7
+      {NONE, NONE, TOUCH, NONE, NONE},     // mover -1
+      {NONE, BLOCK, TOUCH, PUSH, NONE},    // mover 0 solid
+      {TOUCH, TOUCH, TOUCH, TOUCH, TOUCH}, // mover 1 walk-through
+      {NONE, BLOCK, TOUCH, BLOCK, NONE},   // mover 2 pushable
+      {NONE, NONE, TOUCH, NONE, NONE},     // mover 7
+  };
+  for (int a = 0; a < 5; a++)
+    for (int b = 0; b < 5; b++) {
+      auto m = buildmap({"......"});
+      int h = addobject(*m, 40, 0, codes[a]);
+      int o = addobject(*m, 80, 0, codes[b]);
+      m->calculatecornercoor();
+      int r = trymove(*m, h, 3, 10, true);
+      int e = expected[a][b];
+      SCOPED_TRACE(testing::Message() << "mover " << codes[a] << " other " << codes[b]);
+      EXPECT_EQ(r, e == BLOCK ? o : -2);
+      EXPECT_EQ(m->npc[h].contact, e == BLOCK || e == PUSH ? 2 : e == TOUCH ? 3 : 0);
+      EXPECT_EQ(m->npc[h].contactnpc, e == NONE ? 0 : o);
+      EXPECT_EQ(m->npc[h].animated, e == BLOCK);
+      EXPECT_EQ(pixelx(m->npc[h]), e == BLOCK ? 40 : 50);
+      EXPECT_EQ(pixelx(m->npc[o]), e == PUSH ? 90 : 80);
+    }
+}
+
+// Tentative pixel position relative to another object's box origin: meets on -39..+38.
+TEST(ObjectTest, BoxesAreHalfOpen) {
+  struct row { int dx, dy; bool meets; };
+  const row cases[] = {
+      {-39, 0, true}, {39, 0, false}, {38, 0, true},  {-40, 0, false}, {40, 0, false},
+      {0, -39, true}, {0, 39, false}, {0, 38, true},  {38, 38, true},  {-39, -39, true},
+      {38, 39, false},
+  };
+  for (const row& c : cases) {
+    auto m = buildmap(std::vector<std::string>(10, ".........."));
+    int o = addobject(*m, 200, 200, 0);
+    int h = addobject(*m, 200 + c.dx, 200 + c.dy, 0);
+    m->calculatecornercoor();
+    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    EXPECT_EQ(trymove(*m, h, 0, 0, false), c.meets ? o : -2);
+  }
+}
+
+// Other object at elevation `other`, mover at `mover`, trigger code of the other object.
+TEST(ObjectTest, HeightWindowOf3625ExceptStepOn) {
+  struct row { double mover, other; int triggertype; bool meets; };
+  const row cases[] = {
+      {0.0, 3.624, 0, true},  {0.0, 3.625, 0, false}, {3.625, 0.0, 0, false},
+      {3.624, 0.0, 0, true},  {0.0, 3.625, 1, true},  {0.0, 50.0, 1, true},
+      {0.0, 0.0, 3, false},
+  };
+  for (const row& c : cases) {
+    auto m = buildmap({"...."});
+    int h = addobject(*m, 0, 0, 0, 0, 0, c.mover);
+    int o = addobject(*m, 40, 0, 0, c.triggertype, 0, c.other);
+    m->calculatecornercoor();
+    SCOPED_TRACE(testing::Message() << c.mover << " vs " << c.other << " trigger " << c.triggertype);
+    EXPECT_EQ(trymove(*m, h, 3, 10, true), c.meets ? o : -2);
+  }
+}
+
+TEST(ObjectTest, TriggerThreeMoverIsStillBlockedBySolidObjects) {
+  auto m = buildmap({"#...."});
+  int h = addobject(*m, 40, 0, 0, 3);
+  int o = addobject(*m, 80, 0, 0);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), o);
+  EXPECT_EQ(m->npc[h].contact, 2);
+  EXPECT_EQ(trymove(*m, h, 2, 10, true), -2); // into the blocking tile
+}
+
+TEST(ObjectTest, StepOnObjectTouchedWhenWalkThroughBlocksWhenSolid) {
+  for (int code : {1, 0}) {
+    auto m = buildmap({"...."});
+    int h = addobject(*m, 0, 0, 0);
+    int o = addobject(*m, 40, 0, code, 1);
+    m->calculatecornercoor();
+    int r = trymove(*m, h, 3, 10, true);
+    EXPECT_EQ(r, code == 1 ? -2 : o);
+    EXPECT_EQ(m->npc[h].contact, code == 1 ? 3 : 2);
+    EXPECT_EQ(m->npc[h].contactnpc, o);
+  }
+}
+
+TEST(ObjectTest, TwoWalkThroughObjectsRecordTheHigherIndex) {
+  auto m = buildmap({"...."});
+  int h = addobject(*m, 0, 0, 0);
+  addobject(*m, 40, 0, 1);
+  int b = addobject(*m, 40, 0, 1);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
+  EXPECT_EQ(m->npc[h].contact, 3);
+  EXPECT_EQ(m->npc[h].contactnpc, b);
+}
+
+TEST(ObjectTest, ContactNamesTheLastObjectMetInIndexOrder) {
+  // A push then a touch: 2 turns into 3. A touch then a push: 2.
+  for (bool pushfirst : {true, false}) {
+    auto m = buildmap({"......"});
+    int h = addobject(*m, 0, 0, 0);
+    addobject(*m, 40, 0, pushfirst ? 2 : 1);
+    int second = addobject(*m, 40, 0, pushfirst ? 1 : 2);
+    m->calculatecornercoor();
+    EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
+    EXPECT_EQ(m->npc[h].contact, pushfirst ? 3 : 2);
+    EXPECT_EQ(m->npc[h].contactnpc, second);
+  }
+}
+
+TEST(ObjectTest, ProbeReportsTheFirstObjectAndChangesNothing) {
+  auto m = buildmap({"....."});
+  int h = addobject(*m, 0, 0, 0);
+  int walk = addobject(*m, 20, 0, 1);
+  int block = addobject(*m, 40, 0, 2);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 20, false), walk); // a touch ends a probe
+  m->npc[walk].collisiontype = 7;                // now it does not interact
+  EXPECT_EQ(trymove(*m, h, 3, 20, false), block);
+  EXPECT_EQ(pixelx(m->npc[h]), 0);
+  EXPECT_EQ(pixelx(m->npc[block]), 40);
+  EXPECT_EQ(m->npc[block].testx, 0); // not even moved tentatively
+  EXPECT_EQ(m->npc[h].contact, 0);
+  EXPECT_FALSE(m->npc[h].animated);
+}
+
+TEST(ObjectTest, BoxesAreThoseOfTheStartOfTheStep) {
+  auto m = buildmap({"......"});
+  int h = addobject(*m, 0, 0, 0);
+  int o = addobject(*m, 40, 0, 0);
+  m->calculatecornercoor();
+  m->npc[o].move(3, 80, true); // moved later in the step: still met where it stood
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), o);
+}
+
+TEST(Push, BlockFreeBothAdvanceAgainstAWallNeitherMoves) {
+  for (bool wall : {false, true}) {
+    auto m = buildmap({wall ? "..#." : "...."});
+    int h = addobject(*m, 0, 0, 0);
+    int b = addobject(*m, 40, 0, 2, 2);
+    m->calculatecornercoor();
+    int r = trymove(*m, h, 3, 10, true);
+    EXPECT_EQ(r, wall ? b : -2);
+    EXPECT_EQ(pixelx(m->npc[h]), wall ? 0 : 10);
+    EXPECT_EQ(pixelx(m->npc[b]), wall ? 40 : 50);
+    EXPECT_EQ(m->npc[b].dir, 3);
+    EXPECT_EQ(m->npc[h].contact, 2);
+    EXPECT_EQ(m->npc[h].contactnpc, b);
+    EXPECT_EQ(m->npc[h].animated, wall);
+    EXPECT_EQ(m->npc[b].contact, wall ? 1 : 0);
+  }
+}
+
+TEST(Push, TwoBlocksInARowRefuseTheMover) {
+  auto m = buildmap({"......"});
+  int h = addobject(*m, 0, 0, 0);
+  int b1 = addobject(*m, 40, 0, 2);
+  int b2 = addobject(*m, 80, 0, 2);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), b1);
+  EXPECT_EQ(pixelx(m->npc[h]), 0);
+  EXPECT_EQ(pixelx(m->npc[b1]), 40);
+  EXPECT_EQ(pixelx(m->npc[b2]), 80);
+  EXPECT_EQ(m->npc[b1].contactnpc, b2);
+}
+
+TEST(Push, StaysMadeWhenALaterObjectBlocksTheMover) {
+  auto m = buildmap({"....", "....", "...."});
+  int h = addobject(*m, 40, 40, 0);
+  int b = addobject(*m, 80, 40, 2);
+  int s = addobject(*m, 50, 79, 0); // meets the hero's tentative box, not the block's
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), s);
+  EXPECT_EQ(pixelx(m->npc[b]), 90);
+  EXPECT_EQ(pixelx(m->npc[h]), 40);
+  EXPECT_EQ(m->npc[h].contact, 2);
+  EXPECT_EQ(m->npc[h].contactnpc, s);
+}
+
+TEST(Push, SlideBlockMoves20InThePushAnd20InTheMovementPass) {
+  auto m = buildmap({"........"});
+  int h = addobject(*m, 0, 0, 0);
+  int b = addobject(*m, 40, 0, 2, 0, 4);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
+  EXPECT_EQ(pixelx(m->npc[b]), 60);
+  EXPECT_EQ(m->npc[b].movecount, 1);
+  process_movement(*m);
+  EXPECT_EQ(pixelx(m->npc[b]), 80);
+  EXPECT_EQ(pixelx(m->npc[h]), 10);
+}
+
+TEST(Push, SlidingBlockBlocksWithNoContactCode) {
+  auto m = buildmap({"......"});
+  int h = addobject(*m, 0, 0, 0);
+  int b = addobject(*m, 40, 0, 2, 0, 4);
+  m->npc[b].movecount = 1;
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), b);
+  EXPECT_EQ(m->npc[h].contact, 0);
+  EXPECT_TRUE(m->npc[h].animated);
+  EXPECT_EQ(pixelx(m->npc[h]), 0);
+  EXPECT_EQ(pixelx(m->npc[b]), 40);
+}
+
+TEST(Passability, IndexOutsideTheArrayChangesNothing) {
+  auto m = buildmap({"#."});
+  int h = addobject(*m, 40, 0, 0);
+  m->calculatecornercoor();
+  EXPECT_EQ(m->passability(-1, true), -2);
+  EXPECT_EQ(m->passability(103, true), -2);
+  m->numnpc = 500; // a count past the array is never walked past it
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), -1);
+  EXPECT_EQ(trymove(*m, h, 0, 0, true), -2);
+}

@@ -1,0 +1,184 @@
+// test_shell.cpp -- the game shell: configuration, the pacing of logic steps, key sampling
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "shell/shell.h"
+#include "tests/support.h"
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+  void SetUp() override {
+    startheadless();
+    refreshtype = 0;
+    framerate = 35;
+    speed_counter = 0;
+    killgame = false;
+    for (int i = 0; i < 8; i++) kpress[i] = khit[i] = false;
+    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+  }
+  void TearDown() override { killgame = false; }
+
+  void readconfigfrom(const std::string& text, bool write = true) {
+    std::string path = scratchdir() + "/config.ini";
+    if (write) writefile(path, text);
+    set_config_file(path.c_str());
+    readconfig();
+  }
+};
+
+TEST_F(Shell, ConfigurationWithoutAFileGivesTheDefaults) {
+  refreshtype = 9;
+  framerate = 9;
+  readconfigfrom("", false);
+  EXPECT_EQ(refreshtype, 0);
+  EXPECT_EQ(framerate, 35);
+  EXPECT_EQ(BPS_TO_TIMER(framerate), 34090);
+}
+
+TEST_F(Shell, ConfigurationWithOnlyAFramerateOf70) {
+  readconfigfrom("[special]\nframerate = 70\n");
+  EXPECT_EQ(refreshtype, 0);
+  EXPECT_EQ(framerate, 70);
+  EXPECT_EQ(BPS_TO_TIMER(framerate), 17045);
+}
+
+TEST_F(Shell, ConfigurationValuesOutsideTheirRangeFallBack) {
+  struct { const char* text; int refreshtype, framerate; } cases[] = {
+    {"[graphics]\nrefreshtype = 1\n[special]\nframerate = 60\n", 1, 60},
+    {"[graphics]\nrefreshtype = 2\n[special]\nframerate = 0\n", 0, 35},
+    {"[graphics]\nrefreshtype = -1\n[special]\nframerate = -4\n", 0, 35},
+    {"[graphics]\nrefreshtype = fast\n[special]\nframerate = quick\n", 0, 35},
+    {"[special]\nrefreshtype = 1\n[graphics]\nframerate = 70\n", 0, 35}, // keys in the wrong sections
+  };
+  for (const auto& c : cases) {
+    readconfigfrom(c.text);
+    EXPECT_EQ(refreshtype, c.refreshtype) << c.text;
+    EXPECT_EQ(framerate, c.framerate) << c.text;
+  }
+}
+
+TEST_F(Shell, CatchUpPacingRunsNothingBeforeTheFirstTick) {
+  refreshtype = 1;
+  int stepcount = 0, steps = 0;
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(stepcount, 0);
+}
+
+TEST_F(Shell, CatchUpPacingRunsEveryPendingTick) {
+  refreshtype = 1;
+  int stepcount = 0, steps = 0;
+  speed_counter = 3;
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(stepcount, 3);
+  EXPECT_EQ(speed_counter, 3);
+  speed_counter = 5; // two more ticks during the next frame
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 5);
+}
+
+TEST_F(Shell, CatchUpPacingRestartsBothCountsPastTheFramerate) {
+  refreshtype = 1;
+  int stepcount = 0, steps = 0;
+  speed_counter = 35;
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 35);
+  EXPECT_EQ(stepcount, 35); // 35 is not above the framerate: no reset yet
+  speed_counter = 36;
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 36);
+  EXPECT_EQ(stepcount, 0);
+  EXPECT_EQ(speed_counter, 0);
+}
+
+TEST_F(Shell, EscInTheFirstOfThreePendingStepsStillRunsTheOtherTwo) {
+  refreshtype = 1;
+  int stepcount = 0, steps = 0;
+  speed_counter = 3;
+  runlogicsteps(stepcount, [&] {
+    steps++;
+    killgame = true;
+  });
+  EXPECT_EQ(steps, 3);
+  EXPECT_TRUE(killgame);
+}
+
+TEST_F(Shell, OneStepPacingRunsOneStepThenWaitsForATick) {
+  refreshtype = 0;
+  int stepcount = 0, steps = 0;
+  speed_counter = 4; // ticks that piled up during the pass are dropped
+  runlogicsteps(stepcount, [&] { steps++; });
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(speed_counter, 0);
+
+  std::thread timer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    speed_counter++;
+  });
+  runlogicsteps(stepcount, [&] { steps++; });
+  timer.join();
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(speed_counter, 0);
+  EXPECT_EQ(stepcount, 0);
+}
+
+TEST_F(Shell, DirectionButtonsAreHeldAndActionButtonsHitOnce) {
+  struct { int button; int keycode; bool action; } buttons[] = {
+    {BUTTON_LEFT, KEY_LEFT, false},      {BUTTON_RIGHT, KEY_RIGHT, false},
+    {BUTTON_DOWN, KEY_DOWN, false},      {BUTTON_UP, KEY_UP, false},
+    {BUTTON_MENU, KEY_ENTER, true},      {BUTTON_CONFIRM, KEY_RCONTROL, true},
+    {BUTTON_CANCEL, KEY_RSHIFT, true},   {BUTTON_SQUARE, KEY_LCONTROL, true},
+  };
+  for (const auto& b : buttons) {
+    key[b.keycode] = 1;
+    processinput();
+    EXPECT_TRUE(kpress[b.button]) << b.button;
+    EXPECT_EQ(khit[b.button], b.action) << b.button;
+    processinput(); // still held: no second hit
+    EXPECT_TRUE(kpress[b.button]) << b.button;
+    EXPECT_FALSE(khit[b.button]) << b.button;
+    key[b.keycode] = 0;
+    processinput();
+    EXPECT_FALSE(kpress[b.button]) << b.button;
+    EXPECT_FALSE(khit[b.button]) << b.button;
+    key[b.keycode] = 1;
+    processinput(); // a new press after a release hits again
+    EXPECT_EQ(khit[b.button], b.action) << b.button;
+    key[b.keycode] = 0;
+    processinput();
+  }
+}
+
+TEST_F(Shell, TheOtherControlAndShiftKeysAreNoButtons) {
+  key[KEY_LSHIFT] = 1;
+  key[KEY_ENTER_PAD] = 1;
+  processinput();
+  for (int i = 0; i < 8; i++) {
+    EXPECT_FALSE(kpress[i]) << i;
+    EXPECT_FALSE(khit[i]) << i;
+  }
+}
+
+TEST_F(Shell, RainFramesCountDownWhileRaining) {
+  raining = false;
+  rainframe = 0;
+  process_rain();
+  EXPECT_EQ(rainframe, 0);
+  raining = true;
+  int seen[9];
+  for (int& f : seen) {
+    process_rain();
+    f = rainframe;
+  }
+  int expected[9] = {7, 6, 5, 4, 3, 2, 1, 0, 7};
+  for (int i = 0; i < 9; i++) EXPECT_EQ(seen[i], expected[i]) << i;
+  raining = false;
+}
+
+} // namespace

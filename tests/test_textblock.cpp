@@ -1,0 +1,370 @@
+// test_textblock.cpp -- text blocks: joining words into lines, opening and closing a block, box placement
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "map/map.h"
+#include "media/media.h"
+#include "platform/alfont.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "tests/support.h"
+#include "textbox/textbox.h"
+
+namespace {
+
+graphicsclass* graphics = nullptr;
+imageclass* images = nullptr;
+soundclass* sounds = nullptr;
+
+class TextBlock : public ::testing::Test {
+protected:
+  std::unique_ptr<mapclass> map;
+  std::unique_ptr<textboxclass> boxes;
+
+  static void SetUpTestSuite() {
+    if (graphics) return;
+    startheadless();
+    alfont_init();
+    std::string dir = scratchdir();
+    ASSERT_TRUE(makemediatree(dir));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    graphics = new graphicsclass; // loads gamefont at size 20
+    images = new imageclass;
+    sounds = new soundclass;
+    ASSERT_NE(gamefont, nullptr);
+  }
+
+  void SetUp() override {
+    map = std::make_unique<mapclass>();
+    boxes = std::make_unique<textboxclass>();
+    map->numnpc = 8;
+    killscript();
+    scriptmode = 0;
+    scriptcount = 0;
+    longestline = 0;
+    speaker = 0;
+    textheight = 0.0;
+    hero = 0;
+    partysize = 1;
+  }
+
+  // Executes one statement, cut as the interpreter cuts it, with the given handler.
+  void run(statementhandler h, const std::string& statement) {
+    wordlist w;
+    splitwords(statement, interpreterseparators, w);
+    scriptcontext c{*map, *boxes, *images, *sounds, w};
+    h(c);
+  }
+
+  // The handler the dispatcher would pick for a statement of this Part.
+  void exec(const std::string& statement) {
+    wordlist w;
+    splitwords(statement, interpreterseparators, w);
+    const std::string& k = w.word[0];
+    if (k == "}" && scriptmode == 1) run(run_closetext, statement);
+    else if (k == "text") run(run_text, statement);
+    else if (k == "speaker") run(run_speaker, statement);
+    else if (k == "textplacement") run(run_textplacement, statement);
+    else if (k == "textstyle") run(run_textstyle, statement);
+    else if (k == "}") return; // no block open: matches nothing, and no line either
+    else run(run_line, statement);
+  }
+
+  std::string lastline() { return boxes->line[(boxes->nextline + 499) % 500]; }
+  int width(const std::string& s) { return alfont_text_length(gamefont, s.c_str()); }
+};
+
+TEST_F(TextBlock, LineStatementJoinsItsWordsWithOneBlank) {
+  struct { const char* statement; const char* line; } cases[] = {
+    {"Hello there;", "Hello there"},
+    {"Yes/No;", "Yes No"},               // "/" separates for the interpreter
+    {"a  b;", "a  b"},                   // an empty word keeps its blank
+    {"(quietly) hi;", " quietly  hi"},   // "(" first gives an empty word 0
+    {"ends here);", "ends here "},       // ")" then ";" leaves a blank at the end
+    {"last word}", "last"},              // the word before a closing "}" is lost
+    {"Wait 5;", "Wait 5"},               // no keyword: capitalised
+    {"npc guard{", "npc guard"},         // a header taken by a block left open
+    {";", ""},
+  };
+  run(run_text, "text;");
+  int count = 0, widest = 0;
+  for (const auto& c : cases) {
+    run(run_line, c.statement);
+    count++;
+    widest = std::max(widest, width(c.line));
+    EXPECT_EQ(lastline(), c.line) << c.statement;
+    EXPECT_EQ(scriptcount, count) << c.statement;
+    EXPECT_EQ(longestline, widest) << c.statement;
+  }
+  EXPECT_EQ(scriptmode, 1);
+}
+
+TEST_F(TextBlock, LineStatementOutsideABlockDoesNothing) {
+  scriptcount = 3;
+  longestline = 7;
+  run(run_line, "Hello there;");
+  EXPECT_EQ(boxes->nextline, 0);
+  EXPECT_EQ(scriptcount, 3);
+  EXPECT_EQ(longestline, 7);
+}
+
+TEST_F(TextBlock, TextWithAnInlineLineOpensABlockWithATitle) {
+  scriptcount = 9;
+  run(run_text, "text Old man: Hello/there;");
+  EXPECT_EQ(scriptmode, 1);
+  EXPECT_TRUE(map->texttitle);
+  EXPECT_EQ(scriptcount, 1);
+  EXPECT_EQ(lastline(), "Old man: Hello there");
+  EXPECT_EQ(longestline, width("Old man: Hello there"));
+  EXPECT_GT(longestline, 0);
+}
+
+TEST_F(TextBlock, TextWithoutWordsOpensAnEmptyBlock) {
+  for (const char* s : {"text;", "text ;", "text{"}) {
+    map->texttitle = true;
+    scriptcount = 4;
+    longestline = 50;
+    scriptmode = 0;
+    run(run_text, s);
+    EXPECT_EQ(boxes->nextline, 0) << s;
+    EXPECT_FALSE(map->texttitle) << s;
+    EXPECT_EQ(scriptcount, 0) << s;
+    EXPECT_EQ(longestline, 0) << s;
+    EXPECT_EQ(scriptmode, 1) << s;
+  }
+  exec("First;");
+  exec("};");
+  EXPECT_EQ(boxes->textbox[0].titlecolor, 0);
+  EXPECT_EQ(boxes->line[boxes->textbox[0].firstline], "First");
+}
+
+TEST_F(TextBlock, ClosingWantsTheSemicolonRightAfterTheBrace) {
+  exec("text Title;");
+  exec("}"); // yields no words: an empty line, the block stays open
+  EXPECT_EQ(scriptmode, 1);
+  EXPECT_EQ(scriptcount, 2);
+  EXPECT_EQ(lastline(), "");
+  EXPECT_EQ(boxes->numtextboxes, 0);
+  exec("};");
+  EXPECT_EQ(scriptmode, 0);
+  EXPECT_EQ(scripttime, -1);
+  EXPECT_EQ(boxes->numtextboxes, 1);
+  EXPECT_EQ(boxes->textbox[0].lastline - boxes->textbox[0].firstline + 1, 2);
+
+  // With no block open neither form does anything.
+  scripttime = 0;
+  exec("};");
+  run(run_closetext, "};");
+  exec("}");
+  EXPECT_EQ(boxes->numtextboxes, 1);
+  EXPECT_EQ(scripttime, 0);
+  EXPECT_EQ(boxes->nextline, 2);
+}
+
+TEST_F(TextBlock, ClosingCreatesTheBoxFromTheBlocksLines) {
+  exec("text Sage;");
+  exec("Wisdom is;");
+  exec("patience.;");
+  exec("};");
+  const tb& b = boxes->textbox[0];
+  EXPECT_EQ(b.lastline - b.firstline + 1, 3);
+  EXPECT_EQ(boxes->line[b.firstline], "Sage");
+  EXPECT_EQ(boxes->line[b.lastline], "patience.");
+  EXPECT_EQ(b.titlecolor, 1);
+  EXPECT_EQ(b.textcolor, 0);
+  EXPECT_EQ(b.tx, defnpcx);
+  EXPECT_EQ(b.ty, defnpcy);
+  EXPECT_EQ(b.tw, width("Wisdom is") > width("patience.") ? width("Wisdom is") + 10 : width("patience.") + 10);
+}
+
+TEST_F(TextBlock, BoxStyleFollowsTextstyle) {
+  struct { const char* style; int open, close, box; } cases[] = {
+    {nullptr, 1, 1, 0},           // dialogue box
+    {"textstyle helpbox;", 2, 2, 2},
+    {"textstyle HelpBox;", 1, 1, 0},
+    {"textstyle;", 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    killscript();
+    if (c.style) exec(c.style);
+    exec("text Hi;");
+    exec("};");
+    const tb& b = boxes->textbox[(boxes->numtextboxes + 99) % 100];
+    EXPECT_EQ(b.openstyle, c.open) << (c.style ? c.style : "none");
+    EXPECT_EQ(b.closestyle, c.close) << (c.style ? c.style : "none");
+    EXPECT_EQ(b.boxstyle, c.box) << (c.style ? c.style : "none");
+  }
+}
+
+TEST_F(TextBlock, ZeroLineBox) {
+  exec("text;");
+  exec("};");
+  const tb& b = boxes->textbox[0];
+  EXPECT_EQ(boxes->numtextboxes, 1);
+  EXPECT_EQ(b.lastline, b.firstline - 1);
+  EXPECT_EQ(b.tw, 10);
+  EXPECT_EQ(b.th, 8);
+  EXPECT_EQ(scripttime, -1);
+}
+
+TEST_F(TextBlock, TextInsideABlockStartsAFreshOne) {
+  exec("text Old;");
+  exec("forgotten;");
+  exec("text New;");
+  exec("kept;");
+  exec("};");
+  const tb& b = boxes->textbox[0];
+  EXPECT_EQ(b.lastline - b.firstline + 1, 2);
+  EXPECT_EQ(boxes->line[b.firstline], "New");
+  EXPECT_EQ(boxes->line[b.lastline], "kept");
+}
+
+TEST_F(TextBlock, KeywordsInsideABlockAddNoLine) {
+  exec("text;");
+  exec("speaker 2;");
+  exec("textplacement -2;");
+  exec("textstyle helpbox;");
+  EXPECT_EQ(scriptcount, 0);
+  EXPECT_EQ(boxes->nextline, 0);
+  EXPECT_EQ(scriptmode, 1);
+}
+
+// The speaker at tile (5, 4) with offsets 0 and the camera at (0, 0), unless a case says
+// otherwise; a block of 2 lines whose widest measures 100 pixels: W 110, H 15.
+TEST_F(TextBlock, PlacementOfTheBox) {
+  struct {
+    const char* what;
+    int x, y, yoff, dir;
+    double camx, camy, camxoff, camyoff;
+    int placement; // 0: none
+    int lines, widest;
+    int wantx, wanty;
+  } cases[] = {
+    {"down", 5, 4, 0, 0, 0, 0, 0, 0, 0, 2, 100, 240, 105},
+    {"left", 5, 4, 0, 2, 0, 0, 0, 0, 0, 2, 100, 240, 105},
+    {"up", 5, 4, 0, 1, 0, 0, 0, 0, 0, 2, 100, 240, 180},
+    {"right", 5, 4, 0, 3, 0, 0, 0, 0, 0, 2, 100, 90, 105},
+    {"no such direction", 5, 4, 0, 7, 0, 0, 0, 0, 0, 2, 100, 200, 120},
+    {"centred", 5, 4, 0, 0, 0, 0, 0, 0, -2, 2, 100, 345, 280},
+    {"at the frame's corner", 5, 4, 0, 0, 0, 0, 0, 0, -1, 2, 100, 200, 120},
+    {"right edge and top", 19, 0, 0, 0, 0, 0, 0, 0, 0, 2, 100, 689, 0},
+    {"bottom by H only", 5, 16, -20, 1, 0, 0, 0, 0, 0, 2, 100, 240, 584},
+    {"camera tiles", 5, 4, 0, 0, 2, 1, 0, 0, 0, 2, 100, 160, 65},
+    {"camera offsets truncate", 5, 4, 0, 0, 0, 0, -12.7, -12.7, 0, 2, 100, 252, 117},
+    {"wider than the screen", 5, 4, 0, 0, 0, 0, 0, 0, -2, 2, 900, -111, 280},
+    {"centred, 5 lines", 5, 4, 0, 0, 0, 0, 0, 0, -2, 5, 100, 345, 256},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    fieldobject& s = map->npc[3];
+    s.x = c.x;
+    s.y = c.y;
+    s.yoff = c.yoff;
+    s.dir = c.dir;
+    map->camx = c.camx;
+    map->camy = c.camy;
+    map->camxoff = c.camxoff;
+    map->camyoff = c.camyoff;
+    exec("speaker 3;");
+    if (c.placement) exec("textplacement " + std::to_string(c.placement) + ";");
+    exec("text;");
+    for (int i = 0; i < c.lines; i++) exec("line;");
+    longestline = c.widest;
+    exec("};");
+    EXPECT_EQ(defnpcx, c.wantx) << c.what;
+    EXPECT_EQ(defnpcy, c.wanty) << c.what;
+    EXPECT_EQ(boxes->textbox[0].tx, c.wantx) << c.what;
+    EXPECT_EQ(boxes->textbox[0].ty, c.wanty) << c.what;
+  }
+}
+
+TEST_F(TextBlock, OtherPlacementKeepsThePreviousBox) {
+  map->npc[0].x = 5;
+  map->npc[0].y = 4;
+  exec("textplacement 7;");
+  exec("text Hi;");
+  exec("};");
+  EXPECT_EQ(defnpcx, 0); // nothing placed yet in this run
+  EXPECT_EQ(defnpcy, 0);
+
+  // Later boxes go where the previous one ended, clamps included.
+  defnpcx = 790;
+  defnpcy = 30;
+  exec("text Hi;");
+  exec("};");
+  const int w = width("Hi") + 10;
+  EXPECT_EQ(defnpcx, 799 - w);
+  EXPECT_EQ(defnpcy, 30);
+  exec("text Hi;");
+  exec("};");
+  EXPECT_EQ(defnpcx, 799 - w);
+  EXPECT_EQ(boxes->textbox[2].tx, 799 - w);
+}
+
+TEST_F(TextBlock, SpeakerChoosesTheObjectAndItsHeight) {
+  map->npc[3].height = 2.0;
+  map->npc[4].height = 1.5;
+  map->npc[0].height = 0.25;
+  scriptholder = 4;
+  struct { const char* statement; int speaker; double textheight; } cases[] = {
+    {"speaker 3;", 3, 32.0},
+    {"speaker -1;", 4, 24.0},
+    {"speaker;", 0, 4.0},
+    {"speaker 102;", 102, 0.0},
+  };
+  for (const auto& c : cases) {
+    speaker = 50;
+    textheight = 9.0;
+    exec(c.statement);
+    EXPECT_EQ(speaker, c.speaker) << c.statement;
+    EXPECT_DOUBLE_EQ(textheight, c.textheight) << c.statement;
+  }
+}
+
+TEST_F(TextBlock, SpeakerOutsideTheArrayChangesNothing) {
+  for (const char* s : {"speaker 103;", "speaker -2;", "speaker 99999;"}) {
+    speaker = 3;
+    textheight = 9.0;
+    exec(s);
+    EXPECT_EQ(speaker, 3) << s;
+    EXPECT_DOUBLE_EQ(textheight, 9.0) << s;
+  }
+  scriptholder = 200; // "scriptholder" may store any number
+  exec("speaker -1;");
+  EXPECT_EQ(speaker, 3);
+}
+
+TEST_F(TextBlock, SpeakerOutsideTheArrayAtTheClosingKeepsThePosition) {
+  speaker = 500;
+  defnpcx = 30;
+  defnpcy = 40;
+  exec("text Hi;");
+  exec("};");
+  EXPECT_EQ(defnpcx, 30);
+  EXPECT_EQ(defnpcy, 40);
+  EXPECT_EQ(boxes->numtextboxes, 1);
+}
+
+TEST_F(TextBlock, TextplacementSetsTheAnchorAndDropsTheSideOffset) {
+  exec("textplacement 5;");
+  EXPECT_EQ(defnpc, 5);
+  EXPECT_EQ(defpos, -2);
+  exec("textplacement;");
+  EXPECT_EQ(defnpc, 0);
+  EXPECT_EQ(defpos, -2);
+}
+
+TEST_F(TextBlock, MoreLinesThanTheRingShowsTheLast500) {
+  exec("text;");
+  for (int i = 0; i < 600; i++) exec("l" + std::to_string(i) + ";");
+  EXPECT_EQ(scriptcount, 600);
+  exec("};");
+  const tb& b = boxes->textbox[0];
+  EXPECT_EQ(b.lastline - b.firstline + 1, 500);
+  EXPECT_EQ(boxes->line[b.firstline % 500], "l100");
+  EXPECT_EQ(boxes->line[b.lastline % 500], "l599");
+}
+
+} // namespace

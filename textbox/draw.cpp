@@ -1,0 +1,38 @@
+// draw.cpp -- drawing one text box into the back buffer: its panel, title and lines
+#include "media/media.h"
+#include "platform/fblend.h"
+#include "script/script.h"
+#include "textbox/textbox.h"
+
+// Box geometry becomes whole pixels by truncation toward zero (-12.6 draws at -12).
+// Values far off the screen are held in range first so the conversion stays defined.
+static int topixel(double v) {
+  if (v > 1e8) return 100000000;
+  if (v < -1e8) return -100000000;
+  return (int)v;
+}
+
+// Called every frame for slots 0..numtextboxes-1 in order, so newer boxes lie over older ones.
+void graphicsclass::dtextbox(int i, textboxclass& boxes) {
+  if (i < 0 || i > 99 || !buffer) return;
+  const tb& b = boxes.textbox[i];
+  if (!b.visible) return;
+  int X = topixel(b.x), Y = topixel(b.y), W = topixel(b.w), H = topixel(b.h);
+  // A box anchored at its speaker is raised with it, panel and lines alike, whatever its style.
+  int R = defnpc == -1 ? topixel(textheight) : 0;
+
+  if (b.boxstyle == 0) box(X, Y - R, W, H);
+  else if (b.boxstyle == 2) fblend_rect_trans(buffer, X, Y - R, W, H, makecol(0, 0, 128), 128);
+
+  if (b.state == 1 || b.state == 2) return; // growing or shrinking: the panel alone
+
+  // The ring holds 500 lines, so no box shows more.
+  long long count = (long long)b.lastline - b.firstline + 1;
+  if (count > 500) count = 500;
+  for (int k = 0; k < count; k++) {
+    long long L = (long long)b.firstline + k;
+    const std::string& text = boxes.line[(int)(((L % 500) + 500) % 500)];
+    if (k == 0) print(X + 5, Y + 16 * k - R, text, b.titlecolor, b.titlecolor != b.textcolor);
+    else print(X + 5, Y + 16 * k - R, text, b.textcolor, false);
+  }
+}

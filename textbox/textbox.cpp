@@ -1,0 +1,101 @@
+// textbox.cpp -- the text-box stack and the line ring: adding lines, opening and closing boxes
+#include "textbox/textbox.h"
+
+#include "media/media.h"
+#include "platform/alfont.h"
+#include "script/script.h"
+
+// Ring positions are kept as plain counters (lastline may pass 499); every access
+// goes through this, which never gives a negative index.
+static int ringindex(int i) { return ((i % 500) + 500) % 500; }
+
+tb::tb()
+    : x(0.0), y(0.0), w(0.0), h(0.0), tx(0), ty(0), tw(0), th(0), firstline(0), lastline(0),
+      titlecolor(0), textcolor(0), visible(true), openstyle(0), closestyle(0), state(0),
+      dx(0.0), dy(0.0), boxstyle(0) {}
+
+textboxclass::textboxclass() : numtextboxes(0), nextline(0) {}
+
+// The records and the 500 strings go with the object; nothing else is held.
+textboxclass::~textboxclass() {}
+
+void textboxclass::addline(std::string s) {
+  nextline = ringindex(nextline);
+  line[nextline] = s;
+  nextline = (nextline + 1) % 500;
+}
+
+// Sets the box up for its opening motion. Steps are integer quotients kept as doubles.
+static void startopening(tb& b) {
+  switch (b.openstyle) {
+  case 1: // grow out of a 6 x 6 square at the target's corner
+    b.state = 1;
+    b.x = b.tx; b.y = b.ty; b.w = 6.0; b.h = 6.0;
+    b.dx = (b.tw - 6) / 3;
+    b.dy = (b.th - 6) / 3;
+    break;
+  case 2: // slide up from y = 480, inside the screen
+    b.state = 3;
+    b.x = b.tx; b.y = 480.0; b.w = b.tw; b.h = b.th;
+    b.dx = 0.0;
+    b.dy = (480 - b.ty) / 5;
+    break;
+  default: // no motion known: the box stands at its target
+    b.state = 0;
+    b.x = b.tx; b.y = b.ty; b.w = b.tw; b.h = b.th;
+    b.dx = 0.0; b.dy = 0.0;
+    break;
+  }
+}
+
+// Puts a box showing the last nlines lines of the ring on top of the stack.
+void textboxclass::create(bool usedefault, int x, int y, int nlines, int titlecolor, int textcolor,
+                          int openstyle, int closestyle, int boxstyle) {
+  if (nlines < 0) nlines = 0;
+  if (nlines > 500) nlines = 500; // the ring holds no more: the last 500 are shown
+  numtextboxes = ((numtextboxes % 100) + 100) % 100;
+  tb& b = textbox[numtextboxes];
+
+  longestline = 0;
+  b.firstline = ringindex(ringindex(nextline) - nlines);
+  b.lastline = b.firstline + nlines - 1;
+  b.titlecolor = titlecolor;
+  b.textcolor = textcolor;
+  // The title is measured in the regular font too, though it may be drawn bold.
+  for (int i = b.firstline; i <= b.lastline; i++) {
+    int width = gamefont ? alfont_text_length(gamefont, line[ringindex(i)].c_str()) : 0;
+    if (width > longestline) longestline = width;
+  }
+  b.tw = longestline + 10;
+  b.th = 16 * nlines + 8;
+  b.openstyle = openstyle;
+  b.closestyle = closestyle;
+  b.boxstyle = boxstyle;
+  b.visible = true;
+  b.tx = usedefault ? defnpcx : x;
+  b.ty = usedefault ? defnpcy : y;
+  startopening(b);
+
+  // No free-slot check: the hundredth box wraps the count to 0.
+  numtextboxes = (numtextboxes + 1) % 100;
+}
+
+// Starts the closing of box i; -1 is the newest box, whose lines also go back to the ring.
+void textboxclass::destroy(int i) {
+  if (i == -1) {
+    i = (((numtextboxes + 99) % 100) + 100) % 100; // slot 99 when the stack is empty
+    nextline = ringindex(textbox[i].firstline);
+  }
+  if (i < 0 || i > 99) return;
+  tb& b = textbox[i];
+  // The closing starts from wherever the box is, also in the middle of its opening.
+  if (b.closestyle == 2) {
+    b.state = 4;
+    b.dx = 0.0;
+    b.dy = (b.th + b.ty) / 5;
+  } else {
+    b.state = 2; // an unknown style leaves the stack in the next animation step
+    b.dx = (b.tw - 6) / 3;
+    b.dy = (b.th - 6) / 3;
+  }
+}
