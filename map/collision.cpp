@@ -57,6 +57,7 @@ int mapclass::passability(int n, bool commit) {
   const int tilex[4] = {cx, m.testx, m.testx, cx};
   const int tiley[4] = {cy, m.testy, cy, m.testy};
 
+  // Trigger code 3 passes both map tests, so such a mover may walk through walls and off the map.
   if (m.triggertype != 3) {
     bool refused = false;
     for (int t = 0; t < 4; t++)
@@ -90,13 +91,15 @@ int mapclass::passability(int n, bool commit) {
         !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, top) &&
         !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, bottom))
       continue;
+    // 3.625 apart passes; a step-on object is met at any height difference.
     if (diff(o.height, m.height) >= 3.625 && o.triggertype != 1) continue;
-    if (o.triggertype == 3) continue;
+    if (o.triggertype == 3) continue; // never met, whatever its collision code
 
     switch (collide(m.collisiontype, o.collisiontype)) {
     case MEET_NONE:
       break;
     case MEET_BLOCK:
+      // Marked animated but without contact 1: a hero blocked by an object keeps its walk frame.
       m.animated = true;
       if (commit) {
         m.contact = 2;
@@ -125,6 +128,8 @@ int mapclass::passability(int n, bool commit) {
       }
       m.contact = 2;
       m.contactnpc = i;
+      // The pushed object is tested with its own (pushable) code, which pushes nothing: the
+      // re-entry goes one level deep and objects are never pushed in chains.
       if (passability(i, true) != -2) {
         m.animated = true;
         return i;

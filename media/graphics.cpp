@@ -10,7 +10,7 @@ ALFONT_FONT* boldfont = NULL;
 PALETTE dummypal;
 
 // A sprite sheet: its file and its grid of equal cells.
-struct sheetspec {
+struct sheetgrid {
   const char* file;
   int cellw, cellh;
   int cols, rows;
@@ -23,7 +23,7 @@ static void loadfailed(const std::string& file, const std::string& problem) {
 }
 
 // Loads a sheet into buffer as scratch and cuts it in index order; false when it failed.
-static bool cutsheet(BITMAP*& buffer, const sheetspec& s, BITMAP** cells) {
+static bool cutsheet(BITMAP*& buffer, const sheetgrid& s, BITMAP** cells) {
   buffer = load_pcx(s.file, dummypal);
   if (!buffer) {
     loadfailed(s.file, "missing or not a PCX picture");
@@ -81,12 +81,12 @@ graphicsclass::graphicsclass() {
   gamefont = NULL;
   boldfont = NULL;
 
-  const sheetspec tiles = {"graphics/tilemap.pcx", 40, 40, 20, 15};
-  const sheetspec lights = {"graphics/lights.pcx", 40, 40, 20, 15};
-  const sheetspec persons = {"graphics/people.pcx", 40, 80, 12, 18};
-  const sheetspec smalls = {"graphics/small.pcx", 64, 64, 10, 10};
-  const sheetspec rains = {"graphics/rain.pcx", 40, 40, 8, 1};
-  const sheetspec cursors = {"graphics/cursors.pcx", 15, 15, 4, 1};
+  const sheetgrid tiles = {"graphics/tilemap.pcx", 40, 40, 20, 15};
+  const sheetgrid lights = {"graphics/lights.pcx", 40, 40, 20, 15};
+  const sheetgrid persons = {"graphics/people.pcx", 40, 80, 12, 18};
+  const sheetgrid smalls = {"graphics/small.pcx", 64, 64, 10, 10};
+  const sheetgrid rains = {"graphics/rain.pcx", 40, 40, 8, 1};
+  const sheetgrid cursors = {"graphics/cursors.pcx", 15, 15, 4, 1};
   if (!cutsheet(buffer, tiles, tile) || !cutsheet(buffer, lights, light) ||
       !cutsheet(buffer, persons, people) || !cutsheet(buffer, smalls, small) ||
       !cutsheet(buffer, rains, rainsprite) || !cutsheet(buffer, cursors, cursor))

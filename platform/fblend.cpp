@@ -68,6 +68,7 @@ static void clipbox(BITMAP* bmp, int& cl, int& ct, int& cr, int& cb) {
   }
 }
 
+// Both blends work on 16-bit bitmaps only and leave bitmaps of other depths alone.
 void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int fact) {
   if (!src || !dst || bitmap_color_depth(src) != 16 || bitmap_color_depth(dst) != 16) return;
   int e = weightof(fact);

@@ -87,6 +87,11 @@ TEST_F(Statements, NoKeywordAndStrayClosingDoNothingOutsideABlock) {
   EXPECT_EQ(scripttime, 0);
   EXPECT_EQ(boxes->nextline, 0);
   EXPECT_EQ(boxes->numtextboxes, 0);
+  // A run position outside the table executes the empty statement.
+  scriptmode = 1;
+  for (int k : {-3, 2000, 99999}) execute(k);
+  EXPECT_EQ(scriptcount, 3);
+  EXPECT_EQ(boxes->line[0], "");
 }
 
 TEST_F(Statements, KeywordsInsideABlockRunAndAddNoLine) {

@@ -1,0 +1,205 @@
+// test_logicstep.cpp -- whole logic steps run headless over a small hand-built map
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <unistd.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "map/map.h"
+#include "media/media.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "tests/support.h"
+#include "textbox/textbox.h"
+
+static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
+
+class LogicStep : public testing::Test {
+protected:
+  static soundclass* sounds;
+  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
+  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
+  std::unique_ptr<imageclass> images = std::make_unique<imageclass>();
+
+  static void SetUpTestSuite() {
+    startheadless();
+    std::string dir = scratchdir();
+    ASSERT_TRUE(makemediatree(dir));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    sounds = new soundclass();
+  }
+  static void TearDownTestSuite() {
+    delete sounds;
+    sounds = nullptr;
+  }
+
+  // An 8 x 5 map of open ground 0; the hero, object 0, at tile (2, 2) on the ground.
+  void SetUp() override {
+    releasekeys();
+    processinput();
+    killscript();
+    killgame = false;
+    playerlock = false;
+    raining = false;
+    hero = 0;
+    partysize = 1;
+    map->mapwidth = 8;
+    map->mapheight = 5;
+    for (int x = 0; x < 8; x++)
+      for (int y = 0; y < 5; y++) map->normal[x][y] = 1;
+    map->numnpc = 0;
+    addobject(2, 2, 0, 0, 0);
+    map->npc[0].name = "Pim";
+  }
+  void TearDown() override {
+    releasekeys();
+    killscript();
+    hero = 0;
+  }
+
+  static void releasekeys() {
+    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+  }
+  static void hold(std::initializer_list<int> keys) {
+    releasekeys();
+    for (int k : keys) key[k] = 1;
+  }
+
+  int addobject(int x, int y, int collisiontype, int triggertype, int walktype) {
+    int i = map->numnpc++;
+    map->clearnpc(i);
+    fieldobject& o = map->npc[i];
+    o.name = "obj" + std::to_string(i);
+    o.x = x;
+    o.y = y;
+    o.collisiontype = collisiontype;
+    o.triggertype = triggertype;
+    o.walktype = walktype;
+    o.bodyheight = 3.625;
+    return i;
+  }
+
+  void run(int steps) {
+    for (int s = 0; s < steps; s++) process_logic(*map, *boxes, *images, *sounds);
+  }
+
+  fieldobject& h() { return map->npc[0]; }
+};
+
+soundclass* LogicStep::sounds = nullptr;
+
+TEST_F(LogicStep, WalkingRightFourStepsMoves40WithTheWalkCycle) {
+  hold({KEY_RIGHT});
+  const int frames[4] = {0, 0, 1, 1};
+  for (int s = 0; s < 4; s++) {
+    run(1);
+    EXPECT_EQ(pixelx(h()), 80 + 10 * (s + 1));
+    EXPECT_EQ(h().frame, frames[s]) << "step " << s + 1;
+  }
+  EXPECT_EQ(h().dir, 3);
+  releasekeys();
+  run(1);
+  EXPECT_EQ(h().frame, 0); // standing
+  EXPECT_EQ(pixelx(h()), 120);
+}
+
+TEST_F(LogicStep, RefusedByTheMapShowsTheStandingFrameBlockedByAnObjectKeepsTheWalkFrame) {
+  for (bool wall : {true, false}) {
+    SetUp();
+    if (wall) map->normal[3][2] = -1;
+    else addobject(3, 2, 0, 0, 0);
+    h().frame = 1; // the frame of a walk in progress
+    h().animcount = 4;
+    hold({KEY_RIGHT});
+    run(1);
+    SCOPED_TRACE(wall ? "wall" : "solid object");
+    EXPECT_EQ(pixelx(h()), 80);
+    EXPECT_EQ(h().contact, wall ? 1 : 2);
+    EXPECT_EQ(h().frame, wall ? 0 : 1);
+    EXPECT_EQ(h().animcount, 4);
+  }
+}
+
+TEST_F(LogicStep, PushingBlocks) {
+  int b = addobject(3, 2, 2, 0, 0);
+  hold({KEY_RIGHT});
+  run(4);
+  EXPECT_EQ(pixelx(h()), 120);
+  EXPECT_EQ(pixelx(map->npc[b]), 160);
+  run(14); // until the block meets the map's edge: then neither moves
+  EXPECT_EQ(pixelx(map->npc[b]), 280);
+  EXPECT_EQ(pixelx(h()), 240);
+  EXPECT_EQ(h().contact, 2);
+
+  // A slide block goes 20 in the push and 20 in the same step's movement, then 20 a step.
+  SetUp();
+  int s = addobject(3, 2, 2, 0, 4);
+  hold({KEY_RIGHT});
+  run(1);
+  EXPECT_EQ(pixelx(h()), 90);
+  EXPECT_EQ(pixelx(map->npc[s]), 160);
+  releasekeys();
+  run(1);
+  EXPECT_EQ(pixelx(map->npc[s]), 180);
+  run(10);
+  EXPECT_EQ(pixelx(map->npc[s]), 280);
+  EXPECT_EQ(map->npc[s].movecount, 0);
+}
+
+TEST_F(LogicStep, HeroFallsFromFiveToTheGroundInTenSteps) {
+  h().height = 5.0;
+  for (int s = 1; s <= 10; s++) {
+    run(1);
+    EXPECT_EQ(h().height, 5.0 - 0.5 * s);
+    EXPECT_EQ(h().frame, 2);
+  }
+  run(1);
+  EXPECT_EQ(h().height, 0.0);
+  EXPECT_EQ(h().frame, 0);
+}
+
+TEST_F(LogicStep, JumpFromTheCancelKey) {
+  hold({KEY_RSHIFT});
+  run(1);
+  EXPECT_TRUE(h().jumping);
+  EXPECT_EQ(h().frame, 2);
+  run(9); // held: one jump only
+  EXPECT_NEAR(h().height, 2.096, 0.001);
+  run(7);
+  EXPECT_EQ(h().height, 0.0);
+  EXPECT_FALSE(h().jumping);
+  releasekeys();
+  run(1);
+  hold({KEY_RSHIFT});
+  run(1);
+  EXPECT_TRUE(h().jumping);
+}
+
+TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
+  map->statement[0] = "npc obj1{";
+  map->statement[1] = "set 3 7;";
+  map->statement[2] = "wait 5;";
+  map->numstatements = 3;
+
+  int t = addobject(3, 2, 0, 0, 0);
+  h().dir = 3;
+  hold({KEY_RCONTROL});
+  run(1);
+  EXPECT_EQ(scriptname, "obj1");
+  EXPECT_EQ(scriptholder, t);
+  EXPECT_EQ(map->flag[3], 7);
+  EXPECT_EQ(scripttime, 5);
+
+  SetUp();
+  map->flag[3] = 0;
+  addobject(3, 2, 0, 2, 0); // a solid bump object
+  hold({KEY_RIGHT});
+  run(1);
+  EXPECT_EQ(scriptname, "obj1");
+  EXPECT_EQ(map->flag[3], 0);
+  run(1);
+  EXPECT_EQ(map->flag[3], 7);
+}

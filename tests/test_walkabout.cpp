@@ -1,0 +1,290 @@
+// test_walkabout.cpp -- the walk-around controls: walking, the lock, jumping, talking, dismissing
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
+#include "textbox/textbox.h"
+
+static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
+static int pixely(const fieldobject& o) { return o.y * 40 + o.yoff; }
+
+class Walkabout : public testing::Test {
+protected:
+  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
+  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
+
+  // A 10 x 10 map of open ground 0; the hero, object 0, at pixel (200, 200) facing right.
+  void SetUp() override {
+    releasekeys();
+    processinput();
+    killscript();
+    killgame = false;
+    playerlock = false;
+    raining = false;
+    hero = 0;
+    map->mapwidth = 10;
+    map->mapheight = 10;
+    for (int x = 0; x < 10; x++)
+      for (int y = 0; y < 10; y++) map->normal[x][y] = 1;
+    map->numnpc = 0;
+    addobject(200, 200, 0);
+    map->npc[0].name = "Pim";
+    map->npc[0].dir = 3;
+  }
+  void TearDown() override {
+    releasekeys();
+    killgame = false;
+    playerlock = false;
+    raining = false;
+    hero = 0;
+  }
+
+  static void releasekeys() {
+    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+  }
+  static void hold(std::initializer_list<int> keys) {
+    releasekeys();
+    for (int k : keys) key[k] = 1;
+  }
+
+  int addobject(int px, int py, int triggertype, int collisiontype = 0) {
+    int i = map->numnpc++;
+    map->clearnpc(i);
+    fieldobject& o = map->npc[i];
+    o.name = "obj" + std::to_string(i);
+    o.x = (px + 39) / 40;
+    o.xoff = px - o.x * 40;
+    o.y = (py + 39) / 40;
+    o.yoff = py - o.y * 40;
+    o.triggertype = triggertype;
+    o.collisiontype = collisiontype;
+    o.bodyheight = 3.625;
+    return i;
+  }
+
+  // The logic step up to the walk-around input.
+  void inputstep() {
+    processinput();
+    map->calculatecornercoor();
+    for (int i = 0; i < map->numnpc; i++) map->npc[i].contact = 0;
+    doinput_walkabout(*map, *boxes);
+  }
+
+  fieldobject& h() { return map->npc[0]; }
+};
+
+TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
+  struct row { std::initializer_list<int> keys; int dx, dy, dir; };
+  const row cases[] = {
+      {{KEY_LEFT}, -10, 0, 2},
+      {{KEY_RIGHT}, 10, 0, 3},
+      {{KEY_UP}, 0, -10, 1},
+      {{KEY_DOWN}, 0, 10, 0},
+      {{KEY_LEFT, KEY_RIGHT}, -10, 0, 2},
+      {{KEY_UP, KEY_DOWN}, 0, -10, 1},
+      {{KEY_RIGHT, KEY_DOWN}, 10, 10, 0},
+      {{KEY_LEFT, KEY_UP}, -10, -10, 1},
+      {{KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}, -10, -10, 1},
+  };
+  int n = 0;
+  for (const row& c : cases) {
+    SetUp();
+    hold(c.keys);
+    inputstep();
+    SCOPED_TRACE(testing::Message() << "case " << n++);
+    EXPECT_EQ(pixelx(h()), 200 + c.dx);
+    EXPECT_EQ(pixely(h()), 200 + c.dy);
+    EXPECT_EQ(h().dir, c.dir);
+    EXPECT_EQ(h().animcount, 1); // two moves, one animation step
+  }
+}
+
+TEST_F(Walkabout, DiagonalIsTwoMovesTheSecondFromWhereTheFirstEnded) {
+  map->normal[6][6] = -1; // only reached by the down move after the right one
+  hold({KEY_RIGHT, KEY_DOWN});
+  inputstep();
+  EXPECT_EQ(pixelx(h()), 210);
+  EXPECT_EQ(pixely(h()), 200);
+  EXPECT_EQ(h().contact, 1);
+  EXPECT_EQ(h().animcount, 1);
+
+  SetUp();
+  map->normal[6][5] = -1; // the right move is refused, the down move is taken
+  hold({KEY_RIGHT, KEY_DOWN});
+  inputstep();
+  EXPECT_EQ(pixelx(h()), 200);
+  EXPECT_EQ(pixely(h()), 210);
+  EXPECT_EQ(h().contact, 0);
+  EXPECT_EQ(h().animcount, 0); // the refusal marked the hero animated for the step
+}
+
+TEST_F(Walkabout, LockStopsWalkingAndJumpingOnly) {
+  addobject(240, 200, 0); // a talk partner in front
+  map->statement[0] = "npc obj1{";
+  map->numstatements = 1;
+  playerlock = true;
+  hold({KEY_RIGHT, KEY_RSHIFT, KEY_RCONTROL, KEY_LCONTROL, KEY_ESC});
+  inputstep();
+  EXPECT_EQ(pixelx(h()), 200);
+  EXPECT_FALSE(h().jumping);
+  EXPECT_TRUE(killgame);
+  EXPECT_TRUE(raining);
+  EXPECT_EQ(scriptname, "obj1");
+}
+
+TEST_F(Walkabout, WalkingGoesOnWhileATextBoxWaits) {
+  scriptname = "someone";
+  scripttime = -1;
+  hold({KEY_RIGHT});
+  inputstep();
+  EXPECT_EQ(pixelx(h()), 210);
+}
+
+TEST_F(Walkabout, JumpOnlyWhenStandingExactlyOnTheGround) {
+  struct row { bool jumping; double height, tempheight; bool starts; };
+  const row cases[] = {
+      {false, 0.0, 0.0, true},  {false, 3.625, 3.625, true}, {true, 0.0, 0.0, false},
+      {false, 0.5, 0.0, false}, {false, 0.0, 0.5, false},
+  };
+  for (const row& c : cases) {
+    SetUp();
+    h().jumping = c.jumping;
+    h().height = c.height;
+    h().tempheight = c.tempheight;
+    hold({KEY_RSHIFT});
+    inputstep();
+    SCOPED_TRACE(testing::Message() << c.jumping << " " << c.height << " " << c.tempheight);
+    EXPECT_EQ(h().jumping, c.starts || c.jumping);
+    EXPECT_EQ(h().jumppower, c.starts ? 6 : 0);
+    EXPECT_EQ(h().jumptimer, c.starts ? 2 : 0);
+  }
+
+  // Held on, the key gives no second jump, though the hero stands on its ground again.
+  h().tempheight = 0.0;
+  inputstep();
+  EXPECT_FALSE(h().jumping);
+}
+
+TEST_F(Walkabout, ConfirmHeldGivesOneHit) {
+  int o = addobject(240, 200, 0);
+  map->statement[0] = "npc obj1{";
+  map->numstatements = 1;
+  hold({KEY_RCONTROL});
+  inputstep();
+  EXPECT_EQ(scriptname, "obj1");
+  EXPECT_EQ(scriptholder, o);
+  EXPECT_EQ(scriptpos, 1);
+
+  killscript();
+  inputstep(); // still held
+  EXPECT_EQ(scriptname, "NULL");
+
+  releasekeys();
+  inputstep();
+  hold({KEY_RCONTROL});
+  inputstep();
+  EXPECT_EQ(scriptname, "obj1");
+}
+
+// What the talk probe, 20 pixels ahead, starts: only a talk object it meets.
+TEST_F(Walkabout, TalkProbeByTriggerAndCollisionCode) {
+  struct row { int px, triggertype, collisiontype; bool starts; };
+  const row cases[] = {
+      {240, 0, 0, true},  {240, 0, 1, true},  {240, 0, 2, true}, {240, 1, 0, false},
+      {240, 2, 0, false}, {240, 3, 0, false}, {260, 0, 0, false}, // 60 px ahead: out of reach
+  };
+  for (const row& c : cases) {
+    SetUp();
+    int o = addobject(c.px, 200, c.triggertype, c.collisiontype);
+    map->statement[0] = "npc obj1{";
+    map->numstatements = 1;
+    hold({KEY_RCONTROL});
+    inputstep();
+    SCOPED_TRACE(testing::Message() << "trigger " << c.triggertype << " collision " << c.collisiontype
+                                    << " at " << c.px);
+    EXPECT_EQ(scriptname, c.starts ? "obj1" : "NULL");
+    EXPECT_EQ(pixelx(map->npc[o]), c.px); // a pushable partner is not pushed by the probe
+    EXPECT_EQ(pixelx(h()), 200);
+  }
+}
+
+TEST_F(Walkabout, ProbeBlockedByABlockingCellHidesTheObjectAndStopsTheCycle) {
+  map->normal[6][5] = -1;
+  addobject(240, 200, 0); // standing on the blocking cell
+  map->statement[0] = "npc obj1{";
+  map->numstatements = 1;
+  hold({KEY_RCONTROL, KEY_DOWN});
+  inputstep();
+  EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(scriptholder, -1);
+  EXPECT_EQ(pixely(h()), 210);  // the walk still goes ...
+  EXPECT_EQ(h().animcount, 0); // ... but the refused probe marked the hero animated
+}
+
+TEST_F(Walkabout, ProbeLeavesTheWalkToStartFromTheCommittedPlace) {
+  hold({KEY_RCONTROL, KEY_RIGHT});
+  inputstep();
+  EXPECT_EQ(scriptholder, -2);
+  EXPECT_EQ(pixelx(h()), 210);
+}
+
+TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
+  // Waiting for steps or a fade: nothing at all, not even a probe.
+  for (int t : {5, -2, -3}) {
+    SetUp();
+    addobject(240, 200, 0);
+    scriptname = "busy";
+    scripttime = t;
+    scriptholder = 7;
+    hold({KEY_RCONTROL});
+    inputstep();
+    EXPECT_EQ(scripttime, t);
+    EXPECT_EQ(scriptholder, 7);
+    EXPECT_EQ(scriptname, "busy");
+  }
+
+  // A text box waiting: the newest box starts closing and the script may go on.
+  SetUp();
+  boxes->addline("Hello");
+  boxes->create(false, 100, 100, 1, 0, 0, 1, 1, 0);
+  ASSERT_EQ(boxes->textbox[0].state, 1);
+  scriptname = "busy";
+  scripttime = -1;
+  hold({KEY_RCONTROL});
+  inputstep();
+  EXPECT_EQ(scripttime, 0);
+  EXPECT_EQ(boxes->textbox[0].state, 2);
+}
+
+TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
+  hold({KEY_LCONTROL});
+  inputstep();
+  EXPECT_TRUE(raining);
+  inputstep();
+  EXPECT_TRUE(raining);
+  releasekeys();
+  inputstep();
+  hold({KEY_LCONTROL});
+  inputstep();
+  EXPECT_FALSE(raining);
+}
+
+TEST_F(Walkabout, HeroOutsideTheArrayLeavesOnlyEsc) {
+  for (int bad : {-1, 103}) {
+    SetUp();
+    hero = bad;
+    hold({KEY_RIGHT, KEY_RCONTROL, KEY_LCONTROL, KEY_RSHIFT, KEY_ESC});
+    inputstep();
+    EXPECT_TRUE(killgame);
+    EXPECT_FALSE(raining);
+    EXPECT_EQ(pixelx(h()), 200);
+    EXPECT_EQ(scriptholder, 0);
+  }
+}
