@@ -16,11 +16,12 @@ _cache = {}
 def load(path):
     """(width, height, bytes) of a picture, through ImageMagick as 8-bit RGB."""
     if path not in _cache:
-        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+        size = subprocess.run(["identify", "-format", "%w %h", path + "[0]"], check=True,
+                              stdout=subprocess.PIPE).stdout.split()
+        w, h = int(size[0]), int(size[1])
+        rgb = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True,
                              stdout=subprocess.PIPE).stdout
-        parts = ppm.split(maxsplit=4)
-        w, h = int(parts[1]), int(parts[2])
-        _cache[path] = (w, h, parts[4][: w * h * 3])
+        _cache[path] = (w, h, rgb[: w * h * 3])
     return _cache[path]
 
 

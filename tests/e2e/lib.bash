@@ -56,7 +56,7 @@ startgame() {
   GAMEPID=$!
   local id=""
   for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --class allegro 2>/dev/null | head -n 1)
+    id=$(xdotool search --class allegro 2>/dev/null | head -n 1)
     [ -n "$id" ] && break
     kill -0 "$GAMEPID" 2>/dev/null || fail "the game ended before it opened its window"
     sleep 0.1
@@ -66,19 +66,18 @@ startgame() {
   sleep 0.5
 }
 
-# Waits up to 10 s for the game to end; prints its exit status.
+# Waits up to 10 s for the game to end; its exit status goes to STATUS ("running" if it did not end).
 waitgame() {
-  local status
+  STATUS=running
   for _ in $(seq 1 100); do
     if ! kill -0 "$GAMEPID" 2>/dev/null; then
-      wait "$GAMEPID"; status=$?
+      wait "$GAMEPID"
+      STATUS=$?
       GAMEPID=""
-      echo "$status"
       return 0
     fi
     sleep 0.1
   done
-  echo "running"
 }
 
 # Keys: names (Left, Right, Escape) or X keycodes (105 Right Control, 62 Right Shift, 37 Left Control).

@@ -72,12 +72,12 @@ after=$($CHECK find "$RUN/s6.png" "$SHEETT" 40 40 2 400 0 760 | awk '{print $1}'
 [ -n "$after" ] && [ "$after" -lt 520 ] && [ $(( (520 - after) % 10 )) = 0 ] ||
   fail "the camera did not follow the hero (landmark at '$after')"
 
-# Jump: within the jump the hero's frame is drawn higher than 240.
+# Jump: within the jump the hero, in its airborne frame (cell 35), is drawn higher than 240.
 tap 62
 raised=""
 for k in 1 2 3 4; do
   xwd -root -silent | convert xwd:- "$RUN/j$k.png"
-  raised="$raised $($CHECK findy "$RUN/j$k.png" "$SHEETP" 40 80 33 360 190 239)"
+  raised="$raised $($CHECK findy "$RUN/j$k.png" "$SHEETP" 40 80 35 360 190 239)"
 done
 [ -n "$(echo $raised)" ] || fail "Right Shift did not raise the hero"
 sleep 1
@@ -95,6 +95,6 @@ shot "$RUN/s9.png"
 $CHECK cell "$RUN/s9.png" "$SHEETT" 40 40 2 "$after" 400 || fail "Left Control did not stop the rain overlay"
 
 tap Escape
-status=$(waitgame)
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+waitgame
+[ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
 echo "ok"

@@ -13,8 +13,8 @@ sleep 2
 shot "$RUN/first.png"
 [ "$(colours "$RUN/first.png")" -gt 8 ] || fail "the first screenshot shows no map"
 tap Escape
-status=$(waitgame)
-[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+waitgame
+[ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
 [ -s "$RUN/audio.raw" ] || fail "no sound reached the capture file"
 python3 - "$RUN/audio.raw" <<'PY' || fail "the captured sound is silent"
 import sys, struct, math
@@ -34,8 +34,8 @@ nosound
 startgame
 sleep 1
 tap Escape
-status=$(waitgame)
-[ "$status" = 0 ] || fail "without sound, Esc ended the game with status $status"
+waitgame
+[ "$STATUS" = 0 ] || fail "without sound, Esc ended the game with status $STATUS"
 
 # A missing sheet: a message naming it and status 1, before any frame.
 rm -rf "${RUN:?}"/*
@@ -43,7 +43,7 @@ makerun
 rm "$RUN/graphics/people.pcx"
 (cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
 GAMEPID=$!
-status=$(waitgame)
-[ "$status" = 1 ] || fail "a missing sheet gave status $status"
+waitgame
+[ "$STATUS" = 1 ] || fail "a missing sheet gave status $STATUS"
 grep -q "graphics/people.pcx" "$RUN/err.txt" || fail "the message does not name graphics/people.pcx"
 echo "ok"
