@@ -28,6 +28,14 @@ static int textwidth(const std::string& s) {
   return alfont_text_length(gamefont, s.c_str());
 }
 
+// (tile - trunc(camtile)) * 40 + off - trunc(camoff), in wide arithmetic and held within
+// the int range, so that no position a script can make overflows.
+static int screenpixel(int tile, double camtile, int off, double camoff) {
+  auto trunc = [](double v) -> long long { return v > 1e12 ? 1000000000000LL : v < -1e12 ? -1000000000000LL : (long long)v; };
+  long long p = ((long long)tile - trunc(camtile)) * 40 + off - trunc(camoff);
+  return p > 1000000000LL ? 1000000000 : p < -1000000000LL ? -1000000000 : (int)p;
+}
+
 // "}" -- called only while a block is open.
 void run_closetext(scriptcontext& c) {
   if (scriptmode != 1) return;
@@ -40,8 +48,8 @@ void run_closetext(scriptcontext& c) {
     // The corner of the speaker's person frame before its elevation raises it.
     if (hasspeaker) {
       const fieldobject& s = map.npc[speaker];
-      defnpcx = (s.x - (int)map.camx) * 40 + s.xoff - (int)map.camxoff;
-      defnpcy = (s.y - (int)map.camy) * 40 + s.yoff - (int)map.camyoff - 40;
+      defnpcx = screenpixel(s.x, map.camx, s.xoff, map.camxoff);
+      defnpcy = screenpixel(s.y, map.camy, s.yoff, map.camyoff) - 40;
     }
   } else if (defnpc == -2) {
     // Centres a box of 16 pixels per line plus 8 in the screen.
