@@ -7,10 +7,13 @@
 void process_logic(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
   processinput();
   map.calculatecornercoor();
-  for (int i = 0; i < map.numnpc; i++) map.npc[i].contact = 0;
+  const int n = map.numnpc < 103 ? map.numnpc : 103;
+  for (int i = 0; i < n; i++) map.npc[i].contact = 0;
   doinput_walkabout(map, boxes);
-  for (int i = 0; i < map.numnpc; i++)
-    if (!map.npc[i].animated) map.npc[i].frame = 0;
+  for (int i = 0; i < n; i++)
+    if (!map.npc[i].animated) map.npc[i].frame = 0; // the standing frame
+  // Refused by the map: standing frame. Blocked by an object, the hero keeps its walk frame,
+  // since that refusal marks it animated without contact 1.
   if (hero >= 0 && hero < 103 && map.npc[hero].contact == 1) map.npc[hero].frame = 0;
   process_jumping(map);
   process_movement(map);
