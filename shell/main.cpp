@@ -8,7 +8,6 @@
 #include "map/map.h"
 #include "media/media.h"
 #include "platform/alfont.h"
-#include "script/script.h"
 #include "shell/shell.h"
 #include "textbox/textbox.h"
 
@@ -61,15 +60,7 @@ int main() {
   mapclass* map = nullptr;
   if (exitstatus == 0) {
     map = new mapclass;
-    map->autoscript = "NULL";
-    map->startautoscript = false;
-    map->loadmap("maps/map00", *boxes, *images, *sounds);
-    partysize = 1;
-    map->npc[0].init(4, 5, 24, 0, 0, "Pim");
-    map->npc[0].dir = 1;
-    killscript();
-    scriptname = "intro";
-    map->startposition();
+    startgame(*map, *boxes, *images, *sounds, "maps/map00");
   }
 
   int stepcount = 0;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 class mapclass;
 class textboxclass;
@@ -34,6 +35,14 @@ extern int exitstatus;    // status the game exits with: 0, or 1 once a data fil
 // Reads refreshtype and framerate from the configuration file selected with
 // set_config_file; a framerate below 1 becomes 35, a refreshtype other than 0 or 1 becomes 0.
 void readconfig();
+
+// ---------------------------------------------------------------------------
+// Start-up (startup.cpp)
+// ---------------------------------------------------------------------------
+// With the map object just made: no autoscript, the first map loaded (its "init" run),
+// partysize 1, the hero "Pim" placed at tile (4, 5) facing up, the script "intro" found.
+void startgame(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds,
+               std::string firstmap);
 
 // ---------------------------------------------------------------------------
 // Main loop (pacing.cpp, frame.cpp)

@@ -14,7 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "map/map.h"
+#include "media/media.h"
+#include "script/script.h"
+#include "shell/shell.h"
 #include "tests/support.h"
+#include "textbox/textbox.h"
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -480,4 +487,44 @@ TEST_F(datatree, everyScriptFileFitsItsMap) {
   }
   EXPECT_LE(images, 5) << "only five cut-in pictures exist";
   EXPECT_TRUE(readscript(tree() + "/maps/map00.scr").headers.count("intro"));
+}
+
+// Every map object gets its sprite and codes from an npcinit of its map's init.
+TEST_F(datatree, everyObjectIsSetUpByItsInit) {
+  for (const std::string& name : mapnames()) {
+    mapfile m;
+    ASSERT_EQ(readmap(tree() + "/maps/" + name + ".map", m), "");
+    std::set<int> setup;
+    for (const std::string& s : readscript(tree() + "/maps/" + name + ".scr").body("init")) {
+      std::vector<std::string> w = commandwords(s);
+      int n;
+      if (word(w, 0) == "npcinit" && toint(word(w, 1), n)) setup.insert(n);
+    }
+    for (int i = 0; i < int(m.objects.size()); i++) EXPECT_TRUE(setup.count(i)) << name << ": " << m.objects[i].name;
+  }
+}
+
+// The game's own loader runs the village's init: it opens no box and, once the plate
+// has been found (flag 1), opens the gate again that a reload closed.
+TEST_F(datatree, villageInitReopensTheGateOnceThePlateWasFound) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(tree().c_str()), 0);
+  auto boxes = std::make_unique<textboxclass>();
+  auto images = std::make_unique<imageclass>();
+  auto sounds = std::make_unique<soundclass>();
+  auto map = std::make_unique<mapclass>();
+  map->autoscript = "NULL";
+  partysize = 1;
+  const int gatex = 24, gatey = 9;
+  for (int opened = 0; opened <= 1; opened++) {
+    map->flag[1] = opened;
+    map->loadmap("maps/map00", *boxes, *images, *sounds);
+    EXPECT_EQ(scriptname, "NULL");
+    EXPECT_EQ(boxes->numtextboxes, 0);
+    EXPECT_EQ(map->atpos(gatex, gatey), opened ? 32 : -31) << "flag 1 = " << opened;
+    EXPECT_EQ(map->npc[13].sprite, -1) << "the door is seen";
+    EXPECT_EQ(map->npc[13].triggertype, 1);
+  }
+  EXPECT_EQ(chdir(here), 0);
 }

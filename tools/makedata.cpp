@@ -37,8 +37,10 @@ static bool copyfont(const std::string& from, const std::string& to) {
 // A build folder is the only place for generated files: a folder whose parent holds the
 // project's CMakeLists.txt and tools/ is the source tree's data/, which stays hand-written.
 static bool insourcetree(const fs::path& dir) {
-  fs::path parent = fs::absolute(dir).lexically_normal().parent_path();
-  if (parent.filename().empty()) parent = parent.parent_path();
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(fs::absolute(dir), ec).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path(); // a trailing separator
+  fs::path parent = folder.parent_path();
   return fs::exists(parent / "CMakeLists.txt") && fs::exists(parent / "tools" / "makedata.cpp");
 }
 
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   if (insourcetree(dir)) {
-    std::fprintf(stderr, "makedata: %s is the source tree's data folder; give a build folder\n", dir.c_str());
+    std::fprintf(stderr, "makedata: %s is a folder of the source tree; give a build folder\n", dir.c_str());
     return 1;
   }
   if (!makefolders(dir) || !startallegro()) return 1;

@@ -80,4 +80,13 @@ GAMEPID=$!
 waitgame
 [ "$STATUS" = 1 ] || fail "a missing sheet gave status $STATUS"
 grep -q "graphics/people.pcx" "$RUN/err.txt" || fail "the message does not name graphics/people.pcx"
+# A malformed first map: a message naming the file and status 1, through the shut-down.
+rm -rf "${RUN:?}"/*
+makerun
+printf '2\n1 1 guard\n' >"$RUN/maps/map00.map"
+(cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
+GAMEPID=$!
+waitgame
+[ "$STATUS" = 1 ] || fail "a malformed map gave status $STATUS"
+grep -q "maps/map00.map" "$RUN/err.txt" || fail "the message does not name maps/map00.map"
 echo "ok"
