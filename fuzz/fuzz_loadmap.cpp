@@ -1,11 +1,12 @@
 // fuzz_loadmap.cpp -- a libFuzzer target for the map and script file reader and the init run
 //
 // The input's bytes up to the first NUL are the map file, the rest the script file. Not part
-// of the CMake build; from the project folder:
-//   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I. -I/usr/include/freetype2 \
-//     fuzz/fuzz_loadmap.cpp $(ls platform/*.cpp shell/*.cpp media/*.cpp map/*.cpp \
-//     textbox/*.cpp script/*.cpp | grep -v shell/main.cpp) $(pkg-config --libs allegro) \
+// of the CMake build; from the project folder, as one command line:
+//   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I. -I/usr/include/freetype2
+//     fuzz/fuzz_loadmap.cpp $(ls platform/*.cpp shell/*.cpp media/*.cpp map/*.cpp
+//     textbox/*.cpp script/*.cpp | grep -v shell/main.cpp) $(pkg-config --libs allegro)
 //     -lfreetype -laldmb -ldumb -o /tmp/fuzz_loadmap
+// then:
 //   /tmp/fuzz_loadmap -max_total_time=60 -timeout=10
 #include <allegro.h>
 #include <unistd.h>

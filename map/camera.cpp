@@ -18,13 +18,13 @@ void mapclass::centercam(int n) {
 
 // The carry of an object's move applied to a real offset. The loops run once each, in this
 // order: an offset between -40 and -39 after the first is lifted to between 0 and 1 by the
-// second and stays there until the next step. That is meant; drawing truncates it.
+// second and stays there until the next step. That is meant; drawing truncates it. The whole
+// tiles of a long glide step come off first in one go, which changes none of the results
+// (the subtraction is exact) and keeps a far-flung script move from looping for long.
 static void carrycamera(double& off, double& tile) {
-  if (off > 1e6 || off < -1e6) { // only far-flung script moves: whole tiles in one go
-    double tiles = std::trunc(off / 40);
-    off -= tiles * 40;
-    tile += tiles;
-  }
+  double tiles = std::trunc(off / 40);
+  off -= tiles * 40;
+  tile += tiles;
   while (off > 0) {
     off -= 40;
     tile += 1;

@@ -4,7 +4,7 @@
 // - The tentative footprint's tiles are read in the order (cx, cy), (testx, testy), (testx, cy),
 //   (cx, testy), where cx, cy are the column and row left of / above the tile when the offset is
 //   negative. A negative ground tile (off the map reads -1) refuses the move; then ground higher
-//   than the mover's elevation refuses it (equal passes), except for a sliding block (walk code 4).
+//   than the mover's elevation refuses it (equal passes), except for a slide object (walk code 4).
 //   A mover with trigger code 3 passes both map tests. The map is always tested before any object.
 // - Objects are met when a corner of the tentative box lies in their box of the start of the step
 //   (half-open), their elevation differs by less than 3.625 (any difference for trigger code 1)
@@ -18,6 +18,9 @@
 // - A push moves the pushed object 10 pixels (a slide block 20, which starts its slide) and tests
 //   it as a mover of its own; a pushable mover pushes nothing, so the re-entry is one level deep.
 // - Contact codes name the last object met in index order; results: -2 free, -1 map, k object.
+#include <algorithm>
+#include <climits>
+
 #include "map/map.h"
 
 bool inbox(int x1, int y1, int x2, int y2, int px, int py) {
@@ -43,8 +46,14 @@ static collisionoutcome collide(int mover, int other) {
   return table[mover][other];
 }
 
-static int objectsinuse(const mapclass& map) {
-  return map.numnpc < 0 ? 0 : (map.numnpc > 103 ? 103 : map.numnpc);
+// Wide numbers: an object may stand on any tile (trigger code 3 passes the map tests, "hit" is
+// not tested), so the column before its own or its pixel position may lie past the int range.
+// Such a cell is off the map; such a position wraps, as the collision boxes do.
+static int tileat(mapclass& map, long long x, long long y) {
+  return x < INT_MIN || y < INT_MIN ? -1 : map.atpos((int)x, (int)y);
+}
+static int groundat(mapclass& map, long long x, long long y) {
+  return x < INT_MIN || y < INT_MIN ? 0 : map.atheight((int)x, (int)y);
 }
 
 // An index outside the object array tests nothing, changes nothing and reports the move free.
@@ -52,19 +61,19 @@ int mapclass::passability(int n, bool commit) {
   if (n < 0 || n > 102) return -2;
   fieldobject& m = npc[n];
 
-  int cx = m.testxoff < 0 ? m.testx - 1 : m.testx;
-  int cy = m.testyoff < 0 ? m.testy - 1 : m.testy;
-  const int tilex[4] = {cx, m.testx, m.testx, cx};
-  const int tiley[4] = {cy, m.testy, cy, m.testy};
+  const long long cx = m.testxoff < 0 ? m.testx - 1LL : m.testx;
+  const long long cy = m.testyoff < 0 ? m.testy - 1LL : m.testy;
+  const long long tilex[4] = {cx, m.testx, m.testx, cx};
+  const long long tiley[4] = {cy, m.testy, cy, m.testy};
 
   // Trigger code 3 passes both map tests, so such a mover may walk through walls and off the map.
   if (m.triggertype != 3) {
     bool refused = false;
     for (int t = 0; t < 4; t++)
-      if (atpos(tilex[t], tiley[t]) < 0) refused = true;
+      if (tileat(*this, tilex[t], tiley[t]) < 0) refused = true;
     if (!refused && m.walktype != 4)
       for (int t = 0; t < 4; t++)
-        if (atheight(tilex[t], tiley[t]) > m.height) refused = true;
+        if (groundat(*this, tilex[t], tiley[t]) > m.height) refused = true;
     if (refused) {
       // Marked even without commit: a probe refused by the map stops the walk cycle too.
       m.animated = true;
@@ -74,12 +83,12 @@ int mapclass::passability(int n, bool commit) {
     }
   }
 
-  int left = m.testx * 40 + m.testxoff;
-  int top = m.testy * 40 + m.testyoff;
-  int right = left + 39;
-  int bottom = top + 39;
+  const int left = static_cast<int>(m.testx * 40LL + m.testxoff);
+  const int top = static_cast<int>(m.testy * 40LL + m.testyoff);
+  const int right = static_cast<int>(left + 39LL);
+  const int bottom = static_cast<int>(top + 39LL);
   bool met = false;
-  int count = objectsinuse(*this);
+  const int count = std::min(numnpc, 103);
 
   for (int i = 0; i < count; i++) {
     if (i == n) continue;

@@ -33,17 +33,15 @@ void fieldobject::init(int nx, int ny, int nsprite, int nwalktype, int ntriggert
   jumping = false;
 }
 
-// Carries whole tiles out of a pixel offset until it lies in -39..0. Wide arithmetic, so that
-// any distance a script gives leaves defined values.
+// Carries whole tiles out of a pixel offset until it lies in -39..0, as many at once as the
+// step-by-step carry would take. Wide arithmetic, so that any distance a script gives leaves
+// defined values.
 static void carry(long long& off, long long& tile) {
-  while (off > 0) {
-    off -= 40;
-    tile += 1;
-  }
-  while (off <= -40) {
-    off += 40;
-    tile -= 1;
-  }
+  long long tiles = 0;
+  if (off > 0) tiles = (off + 39) / 40;
+  else if (off <= -40) tiles = -(-off / 40);
+  off -= tiles * 40;
+  tile += tiles;
 }
 
 void fieldobject::move(int ndir, int dist, bool commit) {

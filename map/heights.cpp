@@ -12,44 +12,50 @@
 // - A jump (power 6, timer 2) rises sqrt(power)/4 with the decreased power every second step:
 //   about 2.096 over 10 steps, then falls; 13 steps of jumping in all.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "map/map.h"
 
-static int objectsinuse(const mapclass& map) {
-  return map.numnpc < 0 ? 0 : (map.numnpc > 103 ? 103 : map.numnpc);
+// Wide numbers: an object may stand on any tile (see collision.cpp); the column before the
+// lowest int column is off the map, where all ground is 0.
+static double groundat(mapclass& map, long long x, long long y) {
+  return x < INT_MIN || y < INT_MIN ? 0.0 : map.atheight((int)x, (int)y);
 }
 
 void mapclass::gettempheight(int n) {
   if (n < 0 || n > 102) return;
   fieldobject& o = npc[n];
-  double ground = atheight(o.x, o.y);
-  if (o.xoff < 0) ground = std::max(ground, (double)atheight(o.x - 1, o.y));
-  if (o.yoff < 0) ground = std::max(ground, (double)atheight(o.x, o.y - 1));
-  if (o.xoff < 0 && o.yoff < 0) ground = std::max(ground, (double)atheight(o.x - 1, o.y - 1));
+  double ground = groundat(*this, o.x, o.y);
+  if (o.xoff < 0) ground = std::max(ground, groundat(*this, o.x - 1LL, o.y));
+  if (o.yoff < 0) ground = std::max(ground, groundat(*this, o.x, o.y - 1LL));
+  if (o.xoff < 0 && o.yoff < 0) ground = std::max(ground, groundat(*this, o.x - 1LL, o.y - 1LL));
   o.tempheight = ground;
 }
 
 void mapclass::heightpass(int n) {
   if (n < 0 || n > 102) return;
   fieldobject& o = npc[n];
-  int count = objectsinuse(*this);
+  const int count = std::min(numnpc, 103);
 
   numnearnpc = 0;
   for (int i = 0; i < count; i++)
-    if (npc[i].x >= o.x - 1 && npc[i].x < o.x + 2 && npc[i].y >= o.y - 1 && npc[i].y < o.y + 2)
+    if (npc[i].x >= o.x - 1LL && npc[i].x < o.x + 2LL && npc[i].y >= o.y - 1LL &&
+        npc[i].y < o.y + 2LL)
       nearnpc[numnearnpc++] = i;
 
+  // The corners as the game takes them: with the boxes of calculatecornercoor they are the
+  // four corners of the box (wrapping like the boxes at the ends of the int range).
+  const int px[4] = {o.cornerx1, static_cast<int>(o.cornerx1 + 39LL),
+                     static_cast<int>(o.cornerx2 - 39LL), o.cornerx2};
+  const int py[4] = {o.cornery1, o.cornery1, o.cornery2, o.cornery2};
   for (int k = 0; k < numnearnpc; k++) {
     int j = nearnpc[k];
     if (j == n) continue;
     fieldobject& p = npc[j];
-    // The corners as the game has always taken them; with the boxes of calculatecornercoor
-    // they are the four corners of the box.
-    bool overlap = inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, o.cornerx1, o.cornery1) ||
-                   inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, o.cornerx1 + 39, o.cornery1) ||
-                   inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, o.cornerx2 - 39, o.cornery2) ||
-                   inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, o.cornerx2, o.cornery2);
+    bool overlap = false;
+    for (int c = 0; c < 4 && !overlap; c++)
+      overlap = inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, px[c], py[c]);
     if (!overlap) continue;
     // Equal heights count the object in hand as the higher one.
     fieldobject& higher = (o.height >= p.height) ? o : p;
@@ -65,7 +71,7 @@ void mapclass::heightpass(int n) {
 }
 
 void process_jumping(mapclass& map) {
-  int count = objectsinuse(map);
+  const int count = std::min(map.numnpc, 103);
   for (int i = 0; i < count; i++) map.gettempheight(i);
   for (int i = 0; i < count; i++) {
     fieldobject& o = map.npc[i];

@@ -17,8 +17,11 @@
 class itemreader {
 public:
   FILE* file;
-  bool failed; // a read error: the file could not be read to its end
-  explicit itemreader(const std::string& path) : file(std::fopen(path.c_str(), "rb")), failed(false) {}
+  bool failed;  // a read error: the file could not be read to its end
+  int line;     // line of the reading position, from 1
+  int itemline; // line of the last item read
+  explicit itemreader(const std::string& path)
+      : file(std::fopen(path.c_str(), "rb")), failed(false), line(1), itemline(0) {}
   ~itemreader() {
     if (file) std::fclose(file);
   }
@@ -27,11 +30,14 @@ public:
     item.clear();
     if (!file) return false;
     int c;
-    while ((c = std::getc(file)) != EOF && std::isspace(c)) {}
+    while ((c = std::getc(file)) != EOF && std::isspace(c))
+      if (c == '\n') line++;
+    itemline = line;
     while (c != EOF && !std::isspace(c)) {
       item += static_cast<char>(c);
       c = std::getc(file);
     }
+    if (c == '\n') line++;
     if (std::ferror(file)) failed = true;
     return !failed && !item.empty();
   }
@@ -156,7 +162,7 @@ static bool readscript(const std::string& path, std::vector<std::string>& statem
     if (last != '{' && last != '}' && last != ';') continue;
     if (pending[0] != '#') {
       if (statements.size() == 2000) {
-        std::cerr << path << ": more than 2000 statements" << std::endl;
+        std::cerr << path << ": line " << in.itemline << ": more than 2000 statements" << std::endl;
         return false;
       }
       statements.push_back(pending);
@@ -185,13 +191,14 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
   scriptname = "init";
   map.startposition();
   while (scriptname != "NULL") {
-    // Slot 2000, after a full table, runs as the empty statement it would hold; a run
-    // position past it can only come from a broken script and ends the run.
+    // Slot 2000, after a full table, runs as the empty statement it would hold (a line of a
+    // text block still open); a run position past it can only come from a broken script and
+    // ends the run.
     if (scriptpos < 0 || scriptpos > 2000) {
       killscript();
       break;
     }
-    if (scriptpos < 2000) map.process(boxes, images, sounds);
+    map.process(boxes, images, sounds);
     scriptpos++;
     if (scriptpos == scriptend) killscript();
     else if (scriptname == "NULL") killscript();

@@ -1,11 +1,8 @@
 // movement.cpp -- the walk cycle of an object and the per-step movement of objects by walk code
+#include <algorithm>
 #include <cstdlib>
 
 #include "map/map.h"
-
-static int objectsinuse(const mapclass& map) {
-  return map.numnpc < 0 ? 0 : (map.numnpc > 103 ? 103 : map.numnpc);
-}
 
 // At most once per logic step, and not at all after a refused move in the step: both set animated.
 void mapclass::npcanimation(int n) {
@@ -50,7 +47,7 @@ static void walkinplace(mapclass& map, int i) {
 
 // Called once per logic step, after jumping and gravity; the party is moved by its walk code too.
 void process_movement(mapclass& map) {
-  int count = objectsinuse(map);
+  const int count = std::min(map.numnpc, 103);
   for (int i = 0; i < count; i++) {
     switch (map.npc[i].walktype) {
     case 1: wander(map, i); break;

@@ -80,7 +80,8 @@ void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
 }
 
 void graphicsclass::fade(int level) {
-  if (buffer) fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 0), 255 - level);
+  // Level 0 or less is the factor 255, the picture unchanged; 255 - level would overflow.
+  if (buffer) fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 0), level < 0 ? 255 : 255 - level);
 }
 
 void graphicsclass::rain() {

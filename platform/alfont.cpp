@@ -78,14 +78,16 @@ static bool measuresize(FT_Face face, int px, int& ascent, int& descent) {
 
 int alfont_set_font_size(ALFONT_FONT* f, int h) {
   if (!f || h <= 0) return -1;
-  // The largest pixel size whose line is exactly h, else the largest below h. Lines grow
-  // with the pixel size, about one for one, so sizes up to twice h are enough to try.
+  // The largest pixel size whose line is exactly h, else the largest below h. A line never
+  // shrinks as the pixel size grows, so the scan ends at the first line taller than h; the
+  // cap stops it on a font whose line stays 0.
   int exact = 0, below = 0;
-  for (int px = 1; px <= 2 * h; px++) {
+  for (int px = 1; px <= 1000; px++) {
     int a, d;
     if (!measuresize(f->face, px, a, d)) continue;
+    if (a + d > h) break;
     if (a + d == h) exact = px;
-    if (a + d < h) below = px;
+    else below = px;
   }
   int px = exact ? exact : below;
   if (!px) {
@@ -143,6 +145,9 @@ static const alfontglyph& glyphof(ALFONT_FONT* f, uint32_t cp) {
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   const FT_Bitmap& b = slot->bitmap;
+  // Embedded bitmaps may come in packed grey levels or colour, whose rows are not a bit or a
+  // byte per pixel: such a glyph keeps its advance and draws no pixels.
+  if (b.pixel_mode != FT_PIXEL_MODE_MONO && b.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
   g.width = int(b.width);
   g.rows = int(b.rows);
   g.bits.assign(size_t(g.width) * g.rows, 0);

@@ -1,6 +1,7 @@
 // fblend.cpp -- the blend kit: fades and translucent rectangles on 16-bit 5-6-5 rows in 32 weight steps
 #include "platform/fblend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -76,9 +77,11 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
   int cl, ct, cr, cb;
   clipbox(dst, cl, ct, cr, cb);
   // src pixel (i, j) goes to dst (x + i, y + j); keep the part that lands inside the clip box
-  int i0 = cl > x ? cl - x : 0, j0 = ct > y ? ct - y : 0;
-  int i1 = x + src->w > cr ? cr - x : src->w, j1 = y + src->h > cb ? cb - y : src->h;
-  if (i1 <= i0 || j1 <= j0) return;
+  // (worked out in 64 bits, so that no position overflows)
+  long long li0 = std::max(0LL, 0LL + cl - x), lj0 = std::max(0LL, 0LL + ct - y);
+  long long li1 = std::min(0LL + src->w, 0LL + cr - x), lj1 = std::min(0LL + src->h, 0LL + cb - y);
+  if (li1 <= li0 || lj1 <= lj0) return;
+  int i0 = int(li0), j0 = int(lj0), i1 = int(li1), j1 = int(lj1);
   int n = i1 - i0;
   bool samebitmap = is_same_bitmap(src, dst);
   std::vector<uint16_t> scratch;
@@ -108,8 +111,8 @@ void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int f
   blendweights bw = weightsfor(32 - e, color, e);
   int cl, ct, cr, cb;
   clipbox(dst, cl, ct, cr, cb);
-  int x0 = x > cl ? x : cl, y0 = y > ct ? y : ct;
-  int x1 = x + w < cr ? x + w : cr, y1 = y + h < cb ? y + h : cb;
+  int x0 = std::max(x, cl), y0 = std::max(y, ct);
+  int x1 = int(std::min(0LL + x + w, 0LL + cr)), y1 = int(std::min(0LL + y + h, 0LL + cb)); // no overflow
   if (x1 <= x0 || y1 <= y0) return;
   acquire_bitmap(dst);
   for (int j = y0; j < y1; j++)

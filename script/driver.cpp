@@ -5,9 +5,13 @@
 #include "shell/shell.h"
 
 // A script that never blocks (a "custom" that restarts itself, a huge "do" count) would
-// keep one logic step from ending. At this bound the step goes on and the script goes on
-// in the next logic step, where its countdown and fade step come first as usual.
+// keep one logic step from ending. At these bounds the step goes on and the script goes on
+// in the next logic step, where its countdown and fade step come first as usual. The
+// header searches of script switches count apart: a script that switches to itself far
+// down a long file searches the whole file for every statement it runs.
 static const int maxstatementsperstep = 100000;
+static const int maxsearchedperstep = 2000000;
+static int searchedthisstep = 0; // statements the switches of this step have searched
 
 // Called once per logic step, after the objects have moved and before the text boxes.
 // The branch is chosen once: a script that ends in the loop is not followed by a
@@ -16,7 +20,10 @@ void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soun
   if (scriptname != "NULL") {
     if (scripttime > 0) scripttime--;
     process_fading();
-    for (int run = 0; run < maxstatementsperstep && scripttime == 0 && scriptname != "NULL"; run++) {
+    searchedthisstep = 0;
+    for (int run = 0; run < maxstatementsperstep && searchedthisstep < maxsearchedperstep &&
+                      scripttime == 0 && scriptname != "NULL";
+         run++) {
       map.process(boxes, images, sounds);
       process_scripts(map);
     }
@@ -35,6 +42,7 @@ void process_scripts(mapclass& map) {
     killscript();
     scriptname = map.autoscript;
     map.startposition();
+    searchedthisstep += scriptname == "NULL" ? map.numstatements : scriptend;
     scriptpos--; // back on the header: the advance below lands on the first body statement
   }
   if (build6fix1) {

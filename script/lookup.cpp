@@ -1,4 +1,6 @@
 // lookup.cpp -- finding a script by its header and a sub-block by its name
+#include <array>
+
 #include "map/map.h"
 #include "script/script.h"
 
@@ -9,11 +11,47 @@ static void speakholder(mapclass& map) {
   textheight = (speaker >= 0 && speaker < 103) ? map.npc[speaker].height * 16.0 : 0.0;
 }
 
-// Words 0 and 1 of a statement, joined: "npc guard{" and "npcguard {" both give "npcguard".
-static std::string headof(const wordlist& w) { return w.word[0] + w.word[1]; }
+static bool islookupseparator(char ch) {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    for (const char* p = lookupseparators; *p; p++) t[static_cast<unsigned char>(*p)] = true;
+    return t;
+  }();
+  return table[static_cast<unsigned char>(ch)];
+}
+
+// The searches read only words 0 and 1 of a statement cut with the lookup separators, and
+// they run often (every "custom" and every trigger), so only those two words are taken.
+// As in every cut, characters after the last separator form no word: with one separator
+// word 1 is empty, with none there are no words at all.
+class headwords {
+public:
+  const std::string& s;
+  std::size_t a;  // length of word 0, the index of the first separator; 0 with no words
+  std::size_t n1; // length of word 1, which starts at a + 1
+  explicit headwords(const std::string& statement) : s(statement), a(0), n1(0) {
+    while (a < s.size() && !islookupseparator(s[a])) a++;
+    if (a == s.size()) {
+      a = 0; // no words
+      return;
+    }
+    std::size_t b = a + 1;
+    while (b < s.size() && !islookupseparator(s[b])) b++;
+    if (b < s.size()) n1 = b - a - 1;
+  }
+  bool wordzerois(const char* w) const { return s.compare(0, a, w) == 0; }
+  // Words 0 and 1 joined with nothing between them equal text: "npc guard{" and
+  // "npcguard {" both give "npcguard".
+  bool joinedis(const std::string& text) const {
+    if (a + n1 == 0) return text.empty();
+    return text.size() == a + n1 && text.compare(0, a, s, 0, a) == 0 &&
+           text.compare(a, n1, s, a + 1, n1) == 0;
+  }
+};
 
 // Called whenever a script starts: scriptname and scriptholder are set by the caller.
-// The search always begins at statement 0, so the first matching header wins.
+// The search always begins at statement 0, so the first matching header wins; the last
+// statement is tested before the search gives up.
 void mapclass::startposition() {
   // A new script starts with no repeat of its own, so a "loop" never jumps back into an
   // earlier script's "do".
@@ -21,60 +59,50 @@ void mapclass::startposition() {
   scriptdocount = 0;
   const std::string asnpc = "npc" + scriptname;
   const std::string asscript = "script" + scriptname;
-  wordlist w;
-  scriptpos = 0;
   bool found = false;
-  for (;;) {
-    const std::string head = headof(w);
-    if (head == asnpc || head == asscript) {
-      found = true;
-      break;
-    }
+  for (scriptpos = 0; !found; scriptpos++) {
     if (scriptpos >= numstatements) {
       killscript();
       break;
     }
-    splitwords(statementat(*this, scriptpos), lookupseparators, w);
-    scriptpos++;
+    headwords w(statementat(*this, scriptpos));
+    found = w.joinedis(asnpc) || w.joinedis(asscript);
   }
   if (found) {
-    // The end search starts at header + 2: the first body statement is never taken for
-    // the next header. The next header (or the empty slot after the last statement) is
-    // still part of the run and executes as an ordinary statement.
+    // scriptpos is on the first body statement. The end search starts at header + 2: the
+    // first body statement is never taken for the next header. The next header (or the
+    // empty slot after the last statement) is still part of the run and executes as an
+    // ordinary statement.
     scriptend = scriptpos + 1;
-    w.word[0].clear();
-    while (w.word[0] != "npc" && w.word[0] != "script" && scriptend < numstatements + 1) {
-      splitwords(statementat(*this, scriptend), lookupseparators, w);
-      scriptend++;
+    bool next = false;
+    for (; !next && scriptend < numstatements + 1; scriptend++) {
+      headwords w(statementat(*this, scriptend));
+      next = w.wordzerois("npc") || w.wordzerois("script");
     }
   }
   speakholder(*this);
 }
 
-// Called only by "if", with scriptpos on the "if" statement. The jump is one way: the
-// run ends after the "end" NAME statement. The search only goes forward; a sub-block
-// that does not follow the "if" ends the script, as a missing header does.
+// Called only by "if", with scriptpos on the "if" statement, which is the first statement
+// tested. The jump is one way: the run ends after the "end" NAME statement. The search
+// only goes forward; a sub-block that does not follow the "if" ends the script, as a
+// missing header does.
 void mapclass::startsub(std::string name) {
   const std::string start = "start" + name;
   const std::string end = "end" + name;
-  wordlist w;
-  for (;;) {
-    if (headof(w) == start) break;
+  bool found = false;
+  for (; !found; scriptpos++) {
     if (scriptpos >= numstatements) {
       killscript();
       speakholder(*this);
       return;
     }
-    splitwords(statementat(*this, scriptpos), lookupseparators, w);
-    scriptpos++;
+    found = headwords(statementat(*this, scriptpos)).joinedis(start);
   }
-  scriptpos--;
+  scriptpos--; // back from the statement after "start" NAME to "start" NAME itself
   scriptend = scriptpos + 1;
-  w.word[0].clear();
-  w.word[1].clear();
-  while (headof(w) != end && scriptend < numstatements + 1) {
-    splitwords(statementat(*this, scriptend), lookupseparators, w);
-    scriptend++;
-  }
+  bool ended = false;
+  for (; !ended && scriptend < numstatements + 1; scriptend++)
+    ended = headwords(statementat(*this, scriptend)).joinedis(end);
   speakholder(*this);
 }

@@ -1,4 +1,6 @@
 // objects.cpp -- the object and cell statements: turning, moving, knocking back, setting up and removing objects
+#include <climits>
+
 #include "map/map.h"
 #include "script/script.h"
 #include "shell/shell.h"
@@ -79,7 +81,7 @@ static bool holdercell(scriptcontext& c, int& x, int& y) {
   if (!h) return false;
   const long long cx = (long long)h->x + n(c, 1);
   const long long cy = (long long)h->y + n(c, 2);
-  if (cx < -2147483647LL || cx > 2147483647LL || cy < -2147483647LL || cy > 2147483647LL) return false;
+  if (cx < INT_MIN || cx > INT_MAX || cy < INT_MIN || cy > INT_MAX) return false;
   x = (int)cx;
   y = (int)cy;
   return true;
@@ -115,8 +117,12 @@ void run_npcinit(scriptcontext& c) {
   if (o.triggertype == 1) o.bodyheight = 0.0;
 }
 
-// "scriptholder" N -- any number is stored; the statements acting on the holder check it.
-void run_scriptholder(scriptcontext& c) { scriptholder = n(c, 1); }
+// "scriptholder" N -- a raw index; -1 is no shorthand here, so like any number outside the
+// array it leaves the holder as it was.
+void run_scriptholder(scriptcontext& c) {
+  const int i = n(c, 1);
+  if (isobject(i)) scriptholder = i;
+}
 
 // "delete" N -- later objects move down one slot; the last slot in use keeps its old
 // contents. hero, scriptholder, speaker and contactnpc keep their numbers on purpose.

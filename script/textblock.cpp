@@ -1,4 +1,6 @@
 // textblock.cpp -- text blocks: "text", the line statement and the closing "}", and where the box goes
+#include <climits>
+
 #include "map/map.h"
 #include "media/media.h"
 #include "script/script.h"
@@ -28,62 +30,68 @@ static int textwidth(const std::string& s) {
   return alfont_text_length(gamefont, s.c_str());
 }
 
-// (tile - trunc(camtile)) * 40 + off - trunc(camoff), in wide arithmetic and held within
-// the int range, so that no position a script can make overflows.
-static int screenpixel(int tile, double camtile, int off, double camoff) {
-  auto trunc = [](double v) -> long long { return v > 1e12 ? 1000000000000LL : v < -1e12 ? -1000000000000LL : (long long)v; };
-  long long p = ((long long)tile - trunc(camtile)) * 40 + off - trunc(camoff);
-  return p > 1000000000LL ? 1000000000 : p < -1000000000LL ? -1000000000 : (int)p;
+// Conversion toward zero, held within +-1e12 (NaN included) so that no camera value a
+// script can make overflows the placement below.
+static long long towardzero(double v) {
+  if (!(v > -1e12)) return -1000000000000LL;
+  if (v > 1e12) return 1000000000000LL;
+  return (long long)v;
 }
 
-// "}" -- called only while a block is open.
+static int toint(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
+
+// "}" -- called only while a block is open. The placement is worked out in wide
+// arithmetic; for every position on or near the screen it is the plain int result.
 void run_closetext(scriptcontext& c) {
   if (scriptmode != 1) return;
   mapclass& map = c.map;
-  longestline += 10; // the same margin create adds: W is the width of the box to come
-  const int w = longestline;
-  const bool hasspeaker = isobject(speaker);
+  longestline = toint((long long)longestline + 10); // the margin create adds: W is the box's width
+  const long long w = longestline;
+  const bool hasspeaker = isobject(speaker); // if not: the previous position, no side offset
+  long long x = defnpcx, y = defnpcy; // any defnpc but -1 and -2 keeps the previous box's position
 
   if (defnpc == -1) {
     // The corner of the speaker's person frame before its elevation raises it.
     if (hasspeaker) {
       const fieldobject& s = map.npc[speaker];
-      defnpcx = screenpixel(s.x, map.camx, s.xoff, map.camxoff);
-      defnpcy = screenpixel(s.y, map.camy, s.yoff, map.camyoff) - 40;
+      x = ((long long)s.x - towardzero(map.camx)) * 40 + s.xoff - towardzero(map.camxoff);
+      y = ((long long)s.y - towardzero(map.camy)) * 40 + s.yoff - towardzero(map.camyoff) - 40;
     }
   } else if (defnpc == -2) {
     // Centres a box of 16 pixels per line plus 8 in the screen.
-    defnpcx = 400 - w / 2;
-    defnpcy = 296 - 8 * scriptcount;
+    x = 400 - w / 2;
+    y = 296 - 8LL * scriptcount;
   }
-  // Any other defnpc keeps the previous box's position.
 
   // Half-height at a pitch of 11, not the 16 the lines are drawn at: this is how the game
   // has always placed its boxes.
-  const int h = (11 * scriptcount + 8) / 2;
+  const long long h = (11LL * scriptcount + 8) / 2;
 
   if (defpos == -1 && hasspeaker) {
     switch (map.npc[speaker].dir) {
-      case 0: defnpcx += 40; defnpcy -= h; break;
-      case 1: defnpcx += 40; defnpcy += 60; break;
-      case 2: defnpcx += 40; defnpcy -= h; break;
-      case 3: defnpcx -= w; defnpcy -= h; break;
+      case 0: x += 40; y -= h; break;
+      case 1: x += 40; y += 60; break;
+      case 2: x += 40; y -= h; break;
+      case 3: x -= w; y -= h; break;
       default: break;
     }
   }
 
   // Bounds 799 and 599, the right clamp after the left one, the bottom one by H alone:
   // a tall box may reach below the screen, a box wider than 799 ends left of it.
-  if (defnpcx < 0) defnpcx = 0;
-  if (defnpcy < 0) defnpcy = 0;
-  if (defnpcx + w > 799) defnpcx = 799 - w;
-  if (defnpcy + h > 599) defnpcy = 599 - h;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x + w > 799) x = 799 - w;
+  if (y + h > 599) y = 599 - h;
+  defnpcx = toint(x);
+  defnpcy = toint(y);
 
+  // With defplacement true create takes (defnpcx, defnpcy); the x and y passed are unused.
   const int titlecolor = map.texttitle ? 1 : 0;
   if (defstyle == 1)
-    c.boxes.create(defplacement, 0, 0, scriptcount, titlecolor, 0, 2, 2, 2); // help box
+    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, 0, 2, 2, 2); // help box
   else
-    c.boxes.create(defplacement, 0, 0, scriptcount, titlecolor, 0, 1, 1, 0); // dialogue box
+    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, 0, 1, 1, 0); // dialogue box
 
   scriptmode = 0;
   scripttime = -1;
@@ -131,7 +139,7 @@ void run_line(scriptcontext& c) {
   if (scriptmode != 1) return;
   const std::string line = joinwords(c.words, 0);
   c.boxes.addline(line);
-  scriptcount++;
+  if (scriptcount < INT_MAX) scriptcount++;
   const int width = textwidth(line);
   if (width > longestline) longestline = width;
 }

@@ -13,11 +13,14 @@ static void walk(mapclass& map, int dir) {
   map.npcanimation(hero);
 }
 
+static bool heroinarray() { return hero >= 0 && hero <= 102; }
+
 // Confirm: with no script running, probe 20 pixels ahead for a talk partner; with a text box
 // waiting, close the newest box and let the script go on in this step.
 static void confirm(mapclass& map, textboxclass& boxes) {
-  fieldobject& h = map.npc[hero];
   if (scriptname == "NULL") {
+    if (!heroinarray()) return;
+    fieldobject& h = map.npc[hero];
     h.move(h.dir, 20, false);
     // The probe does not commit, but a refusal still marks the hero animated (and contact 1
     // when the map refuses it) for the rest of the step.
@@ -36,14 +39,12 @@ static void confirm(mapclass& map, textboxclass& boxes) {
 }
 
 // Called once per logic step, after the boxes are set and every contact cleared.
-// A hero index outside the object array leaves only Esc working.
+// A hero index outside the object array skips what acts on the hero: the probe, jump, walking.
 void doinput_walkabout(mapclass& map, textboxclass& boxes) {
   if (key[KEY_ESC]) killgame = true;
-  if (hero < 0 || hero > 102) return;
-
   if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
   if (khit[BUTTON_SQUARE]) raining = !raining;
-  if (playerlock) return;
+  if (playerlock || !heroinarray()) return;
 
   fieldobject& h = map.npc[hero];
   // Only when standing exactly on its ground: on an object's top counts as ground too.

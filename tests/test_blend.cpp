@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -121,6 +122,9 @@ TEST_F(Blend, RectIsClippedToTheClipRectangle) {
   fblend_rect_trans(b, 18, 0, 5, 5, 0, 128);    // wholly outside the clip rectangle
   fblend_rect_trans(b, 3, 3, 0, 5, 0, 128);     // empty
   fblend_rect_trans(b, 3, 3, 5, -1, 0, 128);    // empty
+  // Far positions and sizes whose sums leave the int range: nothing, and no stray write.
+  fblend_rect_trans(b, INT_MAX - 2, INT_MAX - 2, 10, 10, 0, 128);
+  fblend_rect_trans(b, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 128);
   int half = refrect(0xFFFF, 0, 128);
   for (int y = 0; y < 10; y++)
     for (int x = 0; x < 20; x++) {
@@ -144,8 +148,12 @@ TEST_F(Blend, FadePlacesTheSourceAtXYAndClips) {
       int want = covered ? reffade(0x1000 + (y - 2) * 16 + (x - 3), 0xFFFF, 128) : 0x0123;
       EXPECT_EQ(px(dst, x, y), want) << x << "," << y;
     }
-  fblend_fade_to_color(src, dst, -10, 0, 0, 0); // lands wholly outside: nothing
-  EXPECT_EQ(px(dst, 0, 0), 0x0123);
+  // Landing wholly outside, also where a position plus a size leaves the int range: nothing.
+  for (int xy : {-10, INT_MIN, INT_MIN + 2, INT_MAX - 2, INT_MAX}) {
+    fblend_fade_to_color(src, dst, xy, 0, 0, 0);
+    fblend_fade_to_color(src, dst, 0, xy, 0, 0);
+  }
+  for (int y = 0; y < 5; y++) EXPECT_EQ(px(dst, 0, y), 0x0123) << y;
   destroy_bitmap(src);
   destroy_bitmap(dst);
 }

@@ -81,15 +81,23 @@ TEST_F(Camera, GlideOfTenStepsMovesEvenly) {
 }
 
 TEST_F(Camera, GlideOfOneStepMovesTheWholeWay) {
-  place(0, 4, 5);
-  place(2, 30, 40, -13, -21);
-  process_camera(*m);
-  glide(2, 1);
-  process_camera(*m);
-  EXPECT_FALSE(m->campan);
-  EXPECT_EQ(m->campansteps, 0);
-  EXPECT_NEAR(pixelx(), 30 * 40 - 13 - 360, 1e-9);
-  EXPECT_NEAR(pixely(), 40 * 40 - 21 - 280, 1e-9);
+  // the second target lies some 2e9 pixels away, as only a script could place it
+  struct { int x, y, xoff, yoff; } targets[] = {{30, 40, -13, -21}, {50000000, -50000000, -1, -39}};
+  for (auto t : targets) {
+    SCOPED_TRACE(t.x);
+    hero = 0;
+    place(0, 4, 5);
+    place(2, t.x, t.y, t.xoff, t.yoff);
+    process_camera(*m);
+    glide(2, 1);
+    process_camera(*m);
+    EXPECT_FALSE(m->campan);
+    EXPECT_EQ(m->campansteps, 0);
+    EXPECT_EQ(pixelx(), t.x * 40.0 + t.xoff - 360);
+    EXPECT_EQ(pixely(), t.y * 40.0 + t.yoff - 280);
+    EXPECT_EQ(m->camxoff, t.xoff); // whole offsets carry to the object's own
+    EXPECT_EQ(m->camyoff, t.yoff);
+  }
 }
 
 TEST_F(Camera, GlideFollowsAMovingTarget) {

@@ -161,6 +161,8 @@ TEST(ObjectTest, CollisionTable) {
       int h = addobject(*m, 40, 0, codes[a]);
       int o = addobject(*m, 80, 0, codes[b]);
       m->calculatecornercoor();
+      m->npc[h].contact = 1; // left by an earlier test in the step: rewritten or cleared
+      m->npc[h].contactnpc = 5;
       int r = trymove(*m, h, 3, 10, true);
       int e = expected[a][b];
       SCOPED_TRACE(testing::Message() << "mover " << codes[a] << " other " << codes[b]);
@@ -339,6 +341,23 @@ TEST(Push, SlideBlockMoves20InThePushAnd20InTheMovementPass) {
   EXPECT_EQ(pixelx(m->npc[h]), 10);
 }
 
+// The push starts the slide before the block's own test: refused at once, it keeps movecount 1
+// until its movement pass is refused too and stops it, without moving.
+TEST(Push, RefusedPushOfASlideBlockStillStartsItsSlide) {
+  auto m = buildmap({"..#."});
+  int h = addobject(*m, 0, 0, 0);
+  int b = addobject(*m, 40, 0, 2, 0, 4);
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, h, 3, 10, true), b);
+  EXPECT_EQ(m->npc[b].movecount, 1);
+  EXPECT_EQ(m->npc[b].dir, 3);
+  EXPECT_EQ(m->npc[h].contact, 2);
+  process_movement(*m);
+  EXPECT_EQ(m->npc[b].movecount, 0);
+  EXPECT_EQ(pixelx(m->npc[b]), 40);
+  EXPECT_EQ(pixelx(m->npc[h]), 0);
+}
+
 TEST(Push, SlidingBlockBlocksWithNoContactCode) {
   auto m = buildmap({"......"});
   int h = addobject(*m, 0, 0, 0);
@@ -361,4 +380,24 @@ TEST(Passability, IndexOutsideTheArrayChangesNothing) {
   m->numnpc = 500; // a count past the array is never walked past it
   EXPECT_EQ(trymove(*m, h, 3, 10, true), -1);
   EXPECT_EQ(trymove(*m, h, 0, 0, true), -2);
+}
+
+// Objects that a script carried past the ends of the int range: the test stays defined (the
+// sanitizer build checks it). The column before the lowest one is off the map; a trigger-3
+// mover goes on passing the map tests however far it is carried.
+TEST(Passability, FarPastTheIntRange) {
+  auto m = buildmap({".."});
+  int b = addobject(*m, 0, 0, 0);
+  m->npc[b].x = -2147483647 - 1;
+  m->npc[b].xoff = -5;
+  m->calculatecornercoor();
+  EXPECT_EQ(trymove(*m, b, 2, 10, true), -1);
+
+  auto m3 = buildmap({".."});
+  int a = addobject(*m3, 0, 0, 0, 3);
+  m3->calculatecornercoor();
+  for (int dir : {3, 2, 0, 1}) {
+    EXPECT_EQ(trymove(*m3, a, dir, 2147483647, true), -2);
+    EXPECT_EQ(trymove(*m3, a, dir, 2147483647, true), -2);
+  }
 }

@@ -117,6 +117,18 @@ TEST_F(DrawMap, RaisedAndLoweredGround) {
   EXPECT_EQ(at(40, 200), T(ground(1, 5)));
 }
 
+// A cell of the greatest height: its ground tile lies far above the buffer, and its side
+// faces fill its column from the top edge down to where the cell below begins.
+TEST_F(DrawMap, TallestCellFillsItsColumnWithSideFaces) {
+  m->setheight(3, 1, 32767);
+  m->camyoff = -7; // sy = 47: the faces do not line up with the buffer's top edge
+  m->drawmap(*g);
+  for (int y = 0; y < 87; y++) ASSERT_EQ(at(130, y), T(127)) << "y " << y;
+  EXPECT_EQ(at(159, 0), T(127));
+  EXPECT_EQ(at(130, 87), T(ground(3, 2)));
+  EXPECT_EQ(at(119, 10), T(ground(2, 0)));
+}
+
 TEST_F(DrawMap, OffMapCellsHaveOneSideFaceAndNoTopTile) {
   m->setheight(0, 0, -1); // lower than the off-map cell above it
   m->top[10][3] = 60;     // storage past the map's width: never drawn

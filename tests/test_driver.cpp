@@ -232,6 +232,41 @@ TEST_F(Driver, ARunawayScriptIsCutAtTheBoundAndGoesOnNextStep) {
   EXPECT_EQ(scriptname, "t");
 }
 
+// A switch searches the file from its start: far down a full table every switch costs
+// 2001 statements, and the step stops after 1000 of them instead of 100 000 (minutes).
+TEST_F(Driver, ARunawaySwitchFarDownALongFileIsCutByItsSearches) {
+  std::vector<std::string> statements(1997, "say a line;");
+  statements.push_back("npc t{");
+  statements.push_back("movenpc right 1;"); // one pixel per pass: counts the passes
+  statements.push_back("custom t;");
+  script(statements);
+  map->mapwidth = 100;
+  map->npc[0].x = 2;
+  map->npc[0].y = 10;
+  map->calculatecornercoor();
+  begin();
+  step();
+  EXPECT_EQ(scriptname, "t");
+  EXPECT_EQ(map->npc[0].x * 40 + map->npc[0].xoff, 80 + 1000);
+  step();
+  EXPECT_EQ(map->npc[0].x * 40 + map->npc[0].xoff, 80 + 2000);
+}
+
+// Only the talk, bump and step-on triggers start with a fresh block: a switch carries the
+// open one on, and the new script's first statement becomes its next line.
+TEST_F(Driver, ASwitchCarriesAnOpenTextBlockOn) {
+  script({"npc t{", "text Hi;", "custom u;", "npc u{", "Line;", "};", "wait 9;"});
+  begin();
+  step();
+  EXPECT_EQ(scriptname, "u");
+  EXPECT_EQ(scriptmode, 0);
+  ASSERT_EQ(boxes->numtextboxes, 1);
+  const tb& box = boxes->textbox[0];
+  EXPECT_EQ(box.lastline - box.firstline + 1, 2);
+  EXPECT_EQ(boxes->line[box.firstline], "Hi");
+  EXPECT_EQ(boxes->line[box.firstline + 1], "Line");
+}
+
 TEST_F(Driver, APendingMoveIsCommittedAfterTheStatement) {
   script({"npc t{", "movenpc right 40;", "wait 5;"});
   map->calculatecornercoor();

@@ -123,6 +123,45 @@ TEST(Stacking, TheObjectInHandMayRaiseTheOther) {
   EXPECT_EQ(m->npc[b].height, 3.625);
 }
 
+// Object 0 in the air at 1.0 over flat ground, object 1 at 0 with its box at (dx, dy) from 0's:
+// only object 0's own pass can stop its fall, so it ends on 1's top exactly when one of its
+// corners lies in 1's half-open box (dx and dy in -38..39), and falls to 0.5 otherwise.
+TEST(Stacking, CornersOfTheObjectInHandAgainstTheOthersHalfOpenBox) {
+  struct row { int dx, dy; bool overlap; };
+  const row cases[] = {
+      {39, 0, true},   {40, 0, false},  {-38, 0, true},  {-39, 0, false}, {0, 39, true},
+      {0, 40, false},  {0, -38, true},  {0, -39, false}, {39, 39, true},  {-38, -38, true},
+      {39, -38, true}, {-38, 39, true}, {40, 39, false}, {39, -39, false},
+  };
+  for (const row& c : cases) {
+    auto m = openmap(6, 6);
+    int a = addobject(*m, 100, 100, 1.0);
+    addobject(*m, 100 + c.dx, 100 + c.dy);
+    step(*m);
+    EXPECT_EQ(m->npc[a].height, c.overlap ? 3.625 : 0.5) << c.dx << "," << c.dy;
+  }
+}
+
+// The neighbour list takes the 3 x 3 tiles around the object in hand's committed tile, even
+// when the boxes of the step's start overlap: object 1 is moved after the boxes were set.
+TEST(Stacking, NeighbourTilesAreTheThreeByThreeAround) {
+  struct row { int dx, dy; bool neighbour; };
+  const row cases[] = {
+      {-2, 0, false}, {-1, 0, true},  {1, 0, true},  {2, 0, false}, {3, 0, false},
+      {0, -2, false}, {0, -1, true},  {0, 1, true},  {0, 2, false}, {-1, -1, true}, {1, 1, true},
+  };
+  for (const row& c : cases) {
+    auto m = openmap(8, 8);
+    int a = addobject(*m, 120, 120);
+    int b = addobject(*m, 120, 120);
+    m->calculatecornercoor();
+    m->npc[b].x += c.dx;
+    m->npc[b].y += c.dy;
+    process_jumping(*m);
+    EXPECT_EQ(m->npc[a].height, c.neighbour ? 3.625 : 0.0) << c.dx << "," << c.dy;
+  }
+}
+
 TEST(Stacking, BodyHeightZeroLiftsNothing) {
   auto m = openmap(3, 3);
   int a = addobject(*m, 40, 40);
@@ -134,20 +173,6 @@ TEST(Stacking, BodyHeightZeroLiftsNothing) {
   // The step-on object itself, in hand at an equal height, counts as the higher one and
   // climbs onto the other object's 3.625.
   EXPECT_EQ(m->npc[b].height, 3.625);
-}
-
-TEST(Stacking, OnlyObjectsOnTheNeighbouringTilesCount) {
-  auto m = openmap(10, 3);
-  int a = addobject(*m, 40, 40);
-  int b = addobject(*m, 40, 40);
-  m->calculatecornercoor();
-  // Moved on since the boxes were set: its box still overlaps, but its tile is 3 columns away.
-  m->npc[b].x = 4;
-  process_jumping(*m);
-  EXPECT_EQ(m->npc[a].height, 0.0);
-  m->npc[b].x = 2; // the next column: a neighbour again
-  process_jumping(*m);
-  EXPECT_EQ(m->npc[a].height, 3.625);
 }
 
 TEST(Stacking, WalkThroughObjectLiftsTheHeroWalkingIntoIt) {
@@ -221,4 +246,22 @@ TEST(Heights, IndexOutsideTheArrayDoesNothing) {
   m->numnpc = 1000; // a bad count is never walked past the array
   step(*m);
   EXPECT_EQ(m->npc[0].height, 1.5);
+}
+
+// Objects that a script carried to the ends of the int range: ground and stacking stay
+// defined (the sanitizer build checks it).
+TEST(Heights, AtTheEndsOfTheIntRange) {
+  auto m = openmap(3, 3);
+  int a = addobject(*m, 0, 0, 1.0);
+  int b = addobject(*m, 0, 0);
+  m->npc[a].x = -2147483647 - 1;
+  m->npc[a].y = -2147483647 - 1;
+  m->npc[a].xoff = -1;
+  m->npc[a].yoff = -1;
+  m->npc[b].x = 2147483647;
+  m->npc[b].y = 2147483647;
+  step(*m);
+  EXPECT_EQ(m->npc[a].tempheight, 0.0);
+  EXPECT_EQ(m->npc[a].height, 0.5);
+  EXPECT_EQ(m->npc[b].height, 0.0);
 }

@@ -374,7 +374,7 @@ TEST_F(LoadMap, TooManyStatementsIsReportedAndChangesNothing) {
   for (int i = 0; i < 2001; i++) text += "s;\n";
   testing::internal::CaptureStderr();
   load("big", mapfile({"0 0 x"}, 3, 3, flat), text.c_str());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), dir + "/big.scr: more than 2000 statements\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), dir + "/big.scr: line 2001: more than 2000 statements\n");
   EXPECT_EQ(exitstatus, 1);
   EXPECT_TRUE(killgame);
   EXPECT_EQ(m->mapwidth, 2);
@@ -416,13 +416,33 @@ TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
   EXPECT_EQ(m->flag[1], 1);
   EXPECT_EQ(m->flag[2], 0);
   EXPECT_EQ(scriptpos, 0);
+  // The slot after a full table does not exist; it runs as an empty statement, which adds a
+  // line to the text block the last statement opened.
   std::string text = "npc init{\n";
-  for (int i = 1; i < 2000; i++) text += "set " + std::to_string(i % 1000) + " on;\n";
-  load("full", mapfile({}, 1, 1, flat), text.c_str()); // the slot after the table does not exist
+  for (int i = 1; i < 1999; i++) text += "set " + std::to_string(i % 1000) + " on;\n";
+  text += "text;\n";
+  load("full", mapfile({}, 1, 1, flat), text.c_str());
   EXPECT_EQ(m->numstatements, 2000);
   EXPECT_EQ(m->flag[999], 1);
+  EXPECT_EQ(scriptmode, 1);
+  EXPECT_EQ(scriptcount, 1);
   EXPECT_EQ(scriptname, "NULL");
   EXPECT_EQ(scriptpos, 0);
+  scriptmode = 0;
+  scriptcount = 0;
+}
+
+TEST_F(LoadMap, InitRequestsWaitForTheDriver) {
+  load("m", mapfile({}, 3, 3, flat), "npc init{ movenpc right 30; custom later; set 2 on;");
+  EXPECT_EQ(m->flag[2], 1); // the switch does not happen inside the init run
+  EXPECT_TRUE(m->startautoscript);
+  EXPECT_EQ(m->autoscript, "later");
+  EXPECT_TRUE(build6fix1); // the move is tested and taken by the driver, not here
+  EXPECT_EQ(m->npc[0].x, 0);
+  EXPECT_EQ(m->npc[0].testx, 1);
+  EXPECT_EQ(m->npc[0].testxoff, -10);
+  build6fix1 = false;
+  m->startautoscript = false;
 }
 
 TEST_F(LoadMap, ChangemapInsideInitLoadsTheNextMap) {

@@ -203,3 +203,16 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
   run(1);
   EXPECT_EQ(map->flag[3], 7);
 }
+
+// The rain key is read in the walk-around input and the step ends with the rain animation:
+// rain switched on while rainframe is 0 is first drawn with frame 7.
+TEST_F(LogicStep, RainKeyThenTheRainStepInTheSameStep) {
+  rainframe = 0;
+  hold({KEY_LCONTROL});
+  run(1);
+  EXPECT_TRUE(raining);
+  EXPECT_EQ(rainframe, 7);
+  run(1);
+  EXPECT_EQ(rainframe, 6);
+  raining = false;
+}

@@ -49,6 +49,16 @@ TEST(Lookup, HeaderSearch) {
     {"first header wins", {"npc g{", "x;", "npc g{", "y;"}, "g", true, 1, 3},
     {"words inside a body are not headers", {"x;", "say npc guard;", "npc guard{", "a;"}, "guard",
      true, 3, 5},
+    // The two words are joined wherever the blank falls, and a word needs a separator after it.
+    {"one separator: word 1 empty", {"npcguard;", "a;"}, "guard", true, 1, 3},
+    {"split anywhere", {"np cguard{", "a;"}, "guard", true, 1, 3},
+    {"leading separator: word 0 empty", {"(npcguard)", "a;"}, "guard", true, 1, 3},
+    {"leading blank: npc is word 1", {" npc guard{", "a;"}, "guard", false, 0, 0},
+    {"no separator after word 1", {"npc guard", "a;"}, "guard", false, 0, 0},
+    {"no separator: no words", {"npcguard", "a;"}, "guard", false, 0, 0},
+    {"word 0 must be npc alone to end a body", {"npc g{", "a;", "npcx{", "(npc x{", "npc", "npc;"}, "g",
+     true, 1, 6},
+    {"script alone ends a body too", {"npc g{", "a;", "scripts{", "script(x)"}, "g", true, 1, 4},
   };
   for (const auto& c : cases) {
     auto map = withstatements(c.statements);
@@ -115,6 +125,10 @@ TEST(Lookup, SubBlockSearch) {
     {"before the if: not found", {"npc g{", "start talk{", "x;", "end talk}", "if 1 1 talk;"}, 4,
      false, 0, 0},
     {"missing: not found", {"npc g{", "if 1 1 talk;", "a;"}, 1, false, 0, 0},
+    {"joined names: start talk and end talk", {"if 1 1 talk;", "st arttalk;", "b;", "endtalk;"}, 0,
+     true, 1, 4},
+    {"the ends of other names are skipped", {"if 1 1 talk;", "start talk{", "end tal}", "end talks}",
+     "end talk}"}, 0, true, 1, 5},
   };
   for (const auto& c : cases) {
     auto map = withstatements(c.statements);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -300,7 +302,7 @@ TEST_F(Media, FadeLevels) {
   const int white = rgb(31, 63, 31);
   struct Case { int level, want; };
   const Case cases[] = {{0, white}, {-3, white}, {6, white}, {7, rgb(30, 61, 30)}, {20, rgb(29, 59, 29)},
-                        {254, rgb(0, 1, 0)}, {255, 0}, {400, 0}};
+                        {254, rgb(0, 1, 0)}, {255, 0}, {400, 0}, {INT_MIN, white}, {INT_MAX, 0}};
   for (const Case& c : cases) {
     clear_to_color(g->buffer, white);
     g->fade(c.level);
@@ -388,6 +390,19 @@ TEST_F(Media, LightDrawsWithTheCurrentBlender) {
     EXPECT_EQ(bad, 0) << "pass " << pass;
     destroy_bitmap(want);
   }
+}
+
+// Before any blender is chosen the library has none: the shade is left out, not a crash.
+TEST_F(Media, LightWithoutABlenderDrawsNothing) {
+  load();
+  BLENDER_FUNC chosen = _blender_func16;
+  _blender_func16 = nullptr;
+  pattern();
+  BITMAP* before = snapshot();
+  g->drawlight(333, 222, 1);
+  EXPECT_EQ(changed(before), 0);
+  _blender_func16 = chosen;
+  destroy_bitmap(before);
 }
 
 TEST_F(Media, CellsOutOfRangeDrawNothing) {

@@ -237,10 +237,10 @@ TEST_F(ObjectStatements, NpcinitOutsideTheArrayDoesNothing) {
 }
 
 TEST_F(ObjectStatements, HolderOutsideTheArrayMakesItsStatementsDoNothing) {
-  for (const char* s : {"scriptholder 500;", "scriptholder -1;"}) {
+  for (int outside : {500, -1}) {
     SetUp();
-    run(run_scriptholder, s);
-    EXPECT_NE(scriptholder, 3) << s; // stored whatever it is
+    scriptholder = outside;
+    const std::string s = std::to_string(outside);
     map->npc[0].dir = 3;
     run(run_locknpc, "locknpc;");
     run(run_unlocknpc, "unlocknpc;");
@@ -264,11 +264,20 @@ TEST_F(ObjectStatements, HolderOutsideTheArrayMakesItsStatementsDoNothing) {
   }
 }
 
-TEST_F(ObjectStatements, ScriptholderTakesARawIndex) {
-  run(run_scriptholder, "scriptholder 6;");
-  EXPECT_EQ(scriptholder, 6);
-  run(run_scriptholder, "scriptholder;");
-  EXPECT_EQ(scriptholder, 0);
+TEST_F(ObjectStatements, ScriptholderTakesARawIndexInsideTheArray) {
+  struct { const char* statement; int holder; } cases[] = {
+    {"scriptholder 6;", 6},
+    {"scriptholder 102;", 102},
+    {"scriptholder;", 0},
+    {"scriptholder 103;", 3}, // outside the array: the holder stays
+    {"scriptholder -1;", 3},  // no shorthand for the holder here
+    {"scriptholder -2;", 3},
+  };
+  for (const auto& c : cases) {
+    scriptholder = 3;
+    run(run_scriptholder, c.statement);
+    EXPECT_EQ(scriptholder, c.holder) << c.statement;
+  }
 }
 
 TEST_F(ObjectStatements, Delete) {

@@ -320,7 +320,9 @@ protected:
 };
 
 TEST_F(Changemap, MovesTheHeroAndEndsTheScript) {
-  writefile(dir + "/maps/next.scr", "npc init{ set 20 on; }\n");
+  // The init script's holder is object 0, the hero: its cell change lands on the new tile,
+  // which the hero therefore takes before the load.
+  writefile(dir + "/maps/next.scr", "npc init{ set 20 on; changetile 0 0 -9; }\n");
   map->npc[0].xoff = -10;
   map->npc[0].yoff = -20;
   map->flag[21] = 4;
@@ -335,6 +337,7 @@ TEST_F(Changemap, MovesTheHeroAndEndsTheScript) {
   EXPECT_EQ(map->mapwidth, 15);
   EXPECT_EQ(map->npc[1].name, "guide");
   EXPECT_EQ(map->flag[20], 1); // the new map's init ran
+  EXPECT_EQ(map->atpos(10, 12), -9);
   EXPECT_EQ(map->flag[21], 4); // flags are kept
   EXPECT_EQ(map->flag[7], 0);  // the old script's rest never runs
   EXPECT_EQ(scriptname, "NULL");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 
 #include "map/map.h"
@@ -58,18 +60,11 @@ protected:
     h(c);
   }
 
-  // The handler the dispatcher would pick for a statement of this Part.
+  // Executes one statement through the interpreter's own dispatch.
   void exec(const std::string& statement) {
-    wordlist w;
-    splitwords(statement, interpreterseparators, w);
-    const std::string& k = w.word[0];
-    if (k == "}" && scriptmode == 1) run(run_closetext, statement);
-    else if (k == "text") run(run_text, statement);
-    else if (k == "speaker") run(run_speaker, statement);
-    else if (k == "textplacement") run(run_textplacement, statement);
-    else if (k == "textstyle") run(run_textstyle, statement);
-    else if (k == "}") return; // no block open: matches nothing, and no line either
-    else run(run_line, statement);
+    map->statement[0] = statement;
+    scriptpos = 0;
+    map->process(*boxes, *images, *sounds);
   }
 
   std::string lastline() { return boxes->line[(boxes->nextline + 499) % 500]; }
@@ -226,9 +221,14 @@ TEST_F(TextBlock, KeywordsInsideABlockAddNoLine) {
   exec("speaker 2;");
   exec("textplacement -2;");
   exec("textstyle helpbox;");
+  exec("wait 5;");
+  EXPECT_EQ(scripttime, 5);
   EXPECT_EQ(scriptcount, 0);
   EXPECT_EQ(boxes->nextline, 0);
   EXPECT_EQ(scriptmode, 1);
+  exec("Wait 5;"); // capitalised: no keyword, a line
+  EXPECT_EQ(scriptcount, 1);
+  EXPECT_EQ(lastline(), "Wait 5");
 }
 
 // The speaker at tile (5, 4) with offsets 0 and the camera at (0, 0), unless a case says
@@ -277,6 +277,43 @@ TEST_F(TextBlock, PlacementOfTheBox) {
     EXPECT_EQ(defnpcy, c.wanty) << c.what;
     EXPECT_EQ(boxes->textbox[0].tx, c.wantx) << c.what;
     EXPECT_EQ(boxes->textbox[0].ty, c.wanty) << c.what;
+  }
+}
+
+// Positions far off the screen, from objects, the camera or a huge block, are worked out
+// without overflow and end at the clamps.
+TEST_F(TextBlock, PlacementFarOffTheScreen) {
+  const double nan = std::nan("");
+  struct {
+    const char* what;
+    int x, y, dir;
+    double camx, camy;
+    int placement, lines;
+    long long wantx, wanty; // W 110
+  } cases[] = {
+    {"far right and down", 2000000000, 2000000000, 3, -1e300, nan, 0, 2, 689, 584},
+    {"far left and up", INT_MIN, INT_MIN, 3, 1e300, 3e9, 0, 2, 0, 0},
+    {"a block of 300000000 lines", 5, 4, 0, 0, 0, -2, 300000000, 345, 599 - 1650000004LL},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    fieldobject& s = map->npc[3];
+    s.x = c.x;
+    s.y = c.y;
+    s.dir = c.dir;
+    map->camx = c.camx;
+    map->camy = c.camy;
+    exec("speaker 3;");
+    if (c.placement) exec("textplacement " + std::to_string(c.placement) + ";");
+    exec("text;");
+    exec("line;");
+    exec("line;");
+    scriptcount = c.lines;
+    longestline = 100;
+    exec("};");
+    EXPECT_EQ(defnpcx, c.wantx) << c.what;
+    EXPECT_EQ(defnpcy, c.wanty) << c.what;
+    EXPECT_EQ(boxes->numtextboxes, 1) << c.what;
   }
 }
 
@@ -331,7 +368,7 @@ TEST_F(TextBlock, SpeakerOutsideTheArrayChangesNothing) {
     EXPECT_EQ(speaker, 3) << s;
     EXPECT_DOUBLE_EQ(textheight, 9.0) << s;
   }
-  scriptholder = 200; // "scriptholder" may store any number
+  scriptholder = 200; // a holder outside the array
   exec("speaker -1;");
   EXPECT_EQ(speaker, 3);
 }

@@ -42,7 +42,7 @@ protected:
     boxes = std::make_unique<textboxclass>();
     defnpcx = 30;
     defnpcy = 50;
-    longestline = -1;
+    longestline = 5000; // what a closing text block leaves: create must start again from 0
   }
   // A box of the given lines, made the way a text block makes it.
   tb& make(const std::vector<std::string>& lines, int style) {
@@ -212,6 +212,33 @@ TEST_F(Textbox, DestroyNewestOnAnEmptyStackAddressesSlot99) {
   EXPECT_EQ(boxes->numtextboxes, 0);
   ProcessTextboxes(*boxes); // slot 99 is not on the stack: nothing moves
   EXPECT_EQ(boxes->textbox[99].state, 2);
+}
+
+// destroy restarts the closing whatever the state: from where the box stands, with the
+// steps of its targets, and it leaves visible alone.
+TEST_F(Textbox, DestroyIgnoresTheState) {
+  defnpcy = 100;
+  tb& help = make({"one", "two"}, 2);
+  ProcessTextboxes(*boxes);
+  ProcessTextboxes(*boxes);
+  boxes->destroy(-1); // still sliding in
+  EXPECT_EQ(help.state, 4);
+  EXPECT_EQ(help.y, 328.0);
+  EXPECT_EQ(help.dy, 28.0);
+  for (int k = 0; k < 20 && boxes->numtextboxes > 0; k++) ProcessTextboxes(*boxes);
+  ASSERT_EQ(boxes->numtextboxes, 0);
+
+  tb& dialogue = make({"x"}, 1);
+  for (int k = 0; k < 20 && boxes->numtextboxes > 0; k++) {
+    ProcessTextboxes(*boxes);
+    if (k == 5) boxes->destroy(-1);
+  }
+  ASSERT_EQ(boxes->numtextboxes, 0);
+  ASSERT_FALSE(dialogue.visible);
+  boxes->destroy(0); // closed and off the stack: its closing starts again, still hidden
+  EXPECT_EQ(dialogue.state, 2);
+  EXPECT_FALSE(dialogue.visible);
+  EXPECT_EQ(dialogue.w, 6.0);
 }
 
 TEST_F(Textbox, DestroyOfAGivenSlotKeepsTheLines) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -195,8 +196,8 @@ TEST_F(TextboxDraw, AnInvisibleBoxOrABadSlotDrawsNothing) {
 
 TEST_F(TextboxDraw, PanelAndLinesAreRaisedTogetherAtTheSpeaker) {
   const struct { int boxstyle, defnpc; double textheight; int raise; } cases[] = {
-      {0, -1, 32.0, 32}, {0, -1, 32.9, 32}, {2, -1, 32.0, 32},
-      {0, -2, 32.0, 0},  {2, -2, 32.0, 0},  {0, 3, 32.0, 0}};
+      {0, -1, 32.0, 32}, {0, -1, 32.9, 32}, {2, -1, 32.0, 32}, {0, -1, -12.6, -12},
+      {0, -2, 32.0, 0},  {2, -2, 32.0, 0},  {0, 3, 32.0, 0},   {1, -1, 32.0, 32}};
   boxes->line[0] = "Raised";
   boxes->line[1] = "too";
   for (const auto& c : cases) {
@@ -206,13 +207,32 @@ TEST_F(TextboxDraw, PanelAndLinesAreRaisedTogetherAtTheSpeaker) {
     int top = 300 - c.raise;
     reference([&c, top] {
       if (c.boxstyle == 0) g->box(100, top, 110, 40);
-      else fblend_rect_trans(g->buffer, 100, top, 110, 40, makecol(0, 0, 128), 128);
+      else if (c.boxstyle == 2) fblend_rect_trans(g->buffer, 100, top, 110, 40, makecol(0, 0, 128), 128);
       g->print(105, top, "Raised", 0, false);
       g->print(105, top + 16, "too", 0, false);
     });
     EXPECT_EQ(differences(), 0) << "style " << c.boxstyle << " defnpc " << c.defnpc
                                 << " textheight " << c.textheight;
   }
+}
+
+// Hand-set records far off the screen, or with a raise that is not a number, draw safely.
+TEST_F(TextboxDraw, ExtremeGeometryIsHeldInRange) {
+  boxes->line[0] = "far";
+  const double far[] = {1e300, -1e300, 3e9, -3e9};
+  for (double v : far) {
+    restbox(v, v, v, v, 0, 1);
+    clear_to_color(g->buffer, background);
+    g->dtextbox(0, *boxes);
+  }
+  restbox(100, 100, 110, 24, 2, 1);
+  defnpc = -1;
+  textheight = std::numeric_limits<double>::quiet_NaN();
+  reference([] {
+    fblend_rect_trans(g->buffer, 100, 100, 110, 24, makecol(0, 0, 128), 128);
+    g->print(105, 100, "far", 0, false);
+  });
+  EXPECT_EQ(differences(), 0);
 }
 
 // The box a script waits on stays drawn when the box below it finishes closing.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -90,6 +92,31 @@ TEST_F(TextKit, SizeIsTheLineHeightOrTheLargestBelowIt) {
     alfont_destroy_font(f);
   }
   EXPECT_EQ(alfont_get_font_ascent(font), 15); // 16 px: 15 above the baseline, 4 below
+  // 13 and 14 px both have the line 17: the larger is taken, where "M" advances 12, not 11.
+  ASSERT_EQ(alfont_set_font_size(font, 17), 0);
+  EXPECT_EQ(alfont_text_length(font, "M"), 12);
+}
+
+// A face whose line is a quarter of its em: DejaVu Sans with the hhea ascender 400 and
+// descender -100 of its 2048 units. Its line reaches 20 pixels only at 77 to 81 px.
+TEST_F(TextKit, ASizeFarAboveTheLineHeightIsStillFound) {
+  std::ifstream in(sans, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&](size_t o) { return (unsigned char)d[o] << 8 | (unsigned char)d[o + 1]; };
+  size_t hhea = 0;
+  for (int i = 0; i < u16(4); i++)
+    if (d.compare(12 + 16 * i, 4, "hhea") == 0) hhea = size_t(u16(12 + 16 * i + 8)) << 16 | u16(12 + 16 * i + 10);
+  ASSERT_NE(hhea, 0u);
+  const char patch[4] = {char(400 >> 8), char(400 & 255), char(-100 >> 8), char(-100 & 255)};
+  d.replace(hhea + 4, 4, patch, 4);
+  std::string file = scratchdir() + "/shortline.ttf";
+  writefile(file, d);
+  ALFONT_FONT* f = alfont_load_font(file.c_str());
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(alfont_set_font_size(f, 20), 0);
+  EXPECT_EQ(alfont_text_height(f), 20);
+  EXPECT_EQ(alfont_get_font_ascent(f), 16);
+  alfont_destroy_font(f);
 }
 
 TEST_F(TextKit, WidthIsTheSumOfTheAdvances) {

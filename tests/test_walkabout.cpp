@@ -215,17 +215,39 @@ TEST_F(Walkabout, TalkProbeByTriggerAndCollisionCode) {
   }
 }
 
-TEST_F(Walkabout, ProbeBlockedByABlockingCellHidesTheObjectAndStopsTheCycle) {
+// What a probe that starts nothing leaves in the hero: refused by the map, contact 1 and
+// animated; blocked by an object, animated only; touching one, nothing.
+TEST_F(Walkabout, RefusedProbeMarksTheHero) {
+  struct row { bool wall; int collisiontype; int holder, contact; bool animated; };
+  const row cases[] = {
+      {true, 0, -1, 1, true},  // a talk object on a blocking cell: the map comes first
+      {false, 0, 1, 0, true},  // a solid bump object
+      {false, 1, 1, 0, false}, // a walk-through bump object
+  };
+  for (const row& c : cases) {
+    SetUp();
+    if (c.wall) map->normal[6][5] = -1;
+    addobject(240, 200, c.wall ? 0 : 2, c.collisiontype);
+    map->statement[0] = "npc obj1{";
+    map->numstatements = 1;
+    hold({KEY_RCONTROL});
+    inputstep();
+    SCOPED_TRACE(testing::Message() << "wall " << c.wall << " collision " << c.collisiontype);
+    EXPECT_EQ(scriptname, "NULL");
+    EXPECT_EQ(scriptholder, c.holder);
+    EXPECT_EQ(h().contact, c.contact);
+    EXPECT_EQ(h().animated, c.animated);
+    EXPECT_EQ(pixelx(h()), 200);
+  }
+}
+
+TEST_F(Walkabout, RefusedProbeStopsTheCycleOfAWalkInTheSameStep) {
   map->normal[6][5] = -1;
-  addobject(240, 200, 0); // standing on the blocking cell
-  map->statement[0] = "npc obj1{";
-  map->numstatements = 1;
   hold({KEY_RCONTROL, KEY_DOWN});
   inputstep();
-  EXPECT_EQ(scriptname, "NULL");
-  EXPECT_EQ(scriptholder, -1);
   EXPECT_EQ(pixely(h()), 210);  // the walk still goes ...
   EXPECT_EQ(h().animcount, 0); // ... but the refused probe marked the hero animated
+  EXPECT_EQ(h().contact, 0);   // and the free walk wrote the contact again
 }
 
 TEST_F(Walkabout, ProbeLeavesTheWalkToStartFromTheCommittedPlace) {
@@ -276,15 +298,33 @@ TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
   EXPECT_FALSE(raining);
 }
 
-TEST_F(Walkabout, HeroOutsideTheArrayLeavesOnlyEsc) {
+// Only what acts on the hero is skipped: a waiting text box can still be dismissed, so a
+// script is never stuck, and the rain key still works.
+TEST_F(Walkabout, HeroOutsideTheArraySkipsOnlyWhatActsOnTheHero) {
   for (int bad : {-1, 103}) {
     SetUp();
+    addobject(240, 200, 0);
     hero = bad;
     hold({KEY_RIGHT, KEY_RCONTROL, KEY_LCONTROL, KEY_RSHIFT, KEY_ESC});
     inputstep();
     EXPECT_TRUE(killgame);
-    EXPECT_FALSE(raining);
+    EXPECT_TRUE(raining);
     EXPECT_EQ(pixelx(h()), 200);
+    EXPECT_FALSE(h().jumping);
     EXPECT_EQ(scriptholder, 0);
+    EXPECT_EQ(scriptname, "NULL");
+
+    SetUp();
+    boxes = std::make_unique<textboxclass>();
+    boxes->addline("Hello");
+    boxes->create(false, 100, 100, 1, 0, 0, 1, 1, 0);
+    ASSERT_EQ(boxes->textbox[0].state, 1);
+    scriptname = "busy";
+    scripttime = -1;
+    hero = bad;
+    hold({KEY_RCONTROL});
+    inputstep();
+    EXPECT_EQ(scripttime, 0);
+    EXPECT_EQ(boxes->textbox[0].state, 2);
   }
 }

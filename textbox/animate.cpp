@@ -3,8 +3,9 @@
 
 // A step of 0 (a box of no lines has a height step of 0, a help box with ty 476..479 a
 // slide step of 0) would never reach its target: such an axis counts as arrived in its
-// first run. Steps below 0 only come from hand-made targets and are treated the same,
-// so that no box is left moving for ever.
+// first run. A step below 0 points away from the target and is treated the same, so that
+// no box is left moving for ever (a help box resting below y = 480 arrives in its first
+// run either way).
 
 // Grow or slide in; state 0 once the box is at its target.
 static void stepopening(tb& b) {

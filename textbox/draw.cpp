@@ -5,8 +5,10 @@
 #include "textbox/textbox.h"
 
 // Box geometry becomes whole pixels by truncation toward zero (-12.6 draws at -12).
-// Values far off the screen are held in range first so the conversion stays defined.
+// Values far off the screen (or not a number) are held in range first so the conversion
+// stays defined.
 static int topixel(double v) {
+  if (v != v) return 0;
   if (v > 1e8) return 100000000;
   if (v < -1e8) return -100000000;
   return (int)v;

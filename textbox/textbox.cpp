@@ -38,7 +38,7 @@ static void startopening(tb& b) {
     b.state = 3;
     b.x = b.tx; b.y = 480.0; b.w = b.tw; b.h = b.th;
     b.dx = 0.0;
-    b.dy = (480 - b.ty) / 5;
+    b.dy = (480 - (long long)b.ty) / 5; // wide enough for any target
     break;
   default: // no motion known: the box stands at its target
     b.state = 0;
@@ -92,7 +92,7 @@ void textboxclass::destroy(int i) {
   if (b.closestyle == 2) {
     b.state = 4;
     b.dx = 0.0;
-    b.dy = (b.th + b.ty) / 5;
+    b.dy = (b.th + (long long)b.ty) / 5;
   } else {
     b.state = 2; // an unknown style leaves the stack in the next animation step
     b.dx = (b.tw - 6) / 3;
