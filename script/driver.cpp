@@ -4,11 +4,13 @@
 #include "script/script.h"
 #include "shell/shell.h"
 
-// A script that never blocks (a "custom" that restarts itself, a huge "do" count) would
-// keep one logic step from ending. At these bounds the step goes on and the script goes on
-// in the next logic step, where its countdown and fade step come first as usual. The
-// header searches of script switches count apart: a script that switches to itself far
-// down a long file searches the whole file for every statement it runs.
+// A script that never blocks (a "custom" that restarts itself, a huge "do" count, map
+// changes whose autoscripts change map again at once) would keep one logic step from
+// ending. At these bounds the step goes on and the script goes on in the next logic step,
+// where its countdown and fade step come first as usual. Switches and map loads are
+// bounded apart from the statements, since they cost far more: a script that switches to
+// itself far down a long file searches the whole file for every statement it runs, and
+// each map change reads two files.
 static const int maxstatementsperstep = 100000;
 static const int maxsearchedperstep = 2000000;
 static int searchedthisstep = 0; // statements the switches of this step have searched
@@ -17,12 +19,14 @@ static int searchedthisstep = 0; // statements the switches of this step have se
 // The branch is chosen once: a script that ends in the loop is not followed by a
 // trigger search in the same step, so a bump or step-on script starts a step later.
 void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
+  searchedthisstep = 0;
+  mapchangesthisstep = 0;
   if (scriptname != "NULL") {
     if (scripttime > 0) scripttime--;
     process_fading();
-    searchedthisstep = 0;
     for (int run = 0; run < maxstatementsperstep && searchedthisstep < maxsearchedperstep &&
-                      scripttime == 0 && scriptname != "NULL";
+                      mapchangesthisstep < maxmapchangesperstep && scripttime == 0 &&
+                      scriptname != "NULL";
          run++) {
       map.process(boxes, images, sounds);
       process_scripts(map);

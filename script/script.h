@@ -35,6 +35,9 @@ extern int scriptdocount;  // repeats left for "loop"
 extern bool build6fix1;    // a "movenpc" move waits to be committed after the statement
 extern bool defplacement;  // true: create takes (defnpcx, defnpcy) as the target; never changed
 extern int longestline;    // width in pixels of the widest line of the block being built
+extern int mapchangesthisstep; // "changemap" statements run in this logic step's statement loop
+const int maxmapchangesperstep = 16; // map loads by "changemap" in one logic step, those of
+                                     // init runs included; further ones wait or do nothing
 
 void killscript(); // ends the running script and resets the state of the next one
 

@@ -22,6 +22,7 @@ int scriptdocount = 0;
 bool build6fix1 = false;
 bool defplacement = true;
 int longestline = 0;
+int mapchangesthisstep = 0;
 
 void killscript() {
   scriptpos = 0;

@@ -74,7 +74,11 @@ static void run_rain(scriptcontext& c) {
 
 // "changemap" NAME X Y H. The load ends this script and runs the new map's init script;
 // hero is read again afterwards, since that init script may hand control to another object.
+// At most maxmapchangesperstep loads in one logic step: the statement loop stops there, and
+// a further "changemap" inside an init run of that step (an init that changes map again,
+// over and over) does nothing, so the load unwinds and the game goes on.
 static void run_changemap(scriptcontext& c) {
+  if (mapchangesthisstep >= maxmapchangesperstep) return;
   if (hero >= 0 && hero < 103) {
     fieldobject& h = c.map.npc[hero];
     h.x = sti(c.words.word[2]);
@@ -82,6 +86,7 @@ static void run_changemap(scriptcontext& c) {
     h.xoff = 0;
     h.yoff = 0;
   }
+  mapchangesthisstep++;
   c.map.loadmap("maps/" + c.words.word[1], c.boxes, c.images, c.sounds);
   if (hero >= 0 && hero < 103) c.map.npc[hero].height = double(sti(c.words.word[4]));
   if (c.map.autoscript != "NULL") c.map.startautoscript = true;

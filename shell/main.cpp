@@ -15,7 +15,9 @@ int main() {
   srand(time(NULL));
   alfont_init();
   if (allegro_init() != 0) {
-    fprintf(stderr, "game: the game library cannot start: %s\n", allegro_error);
+    // Without a display the library fails without saying why.
+    fprintf(stderr, "game: the game library cannot start: %s\n",
+            allegro_error[0] ? allegro_error : "no system driver (is there a display?)");
     return 1;
   }
   atexit(&dumb_exit);
@@ -40,7 +42,11 @@ int main() {
     fprintf(stderr, "game: cannot open an 800 x 600 screen in 16-bit colour: %s\n", allegro_error);
     return 1;
   }
-  if (install_int_ex(increment_speed_counter, BPS_TO_TIMER(framerate)) != 0) {
+  // A framerate above the library's 1193181 timer units per second would give a period of
+  // 0, on which the timer thread spins for good: the timer ticks at most once per unit.
+  long period = BPS_TO_TIMER(framerate);
+  if (period < 1) period = 1;
+  if (install_int_ex(increment_speed_counter, period) != 0) {
     fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
     return 1;
   }

@@ -216,3 +216,51 @@ TEST_F(LogicStep, RainKeyThenTheRainStepInTheSameStep) {
   EXPECT_EQ(rainframe, 6);
   raining = false;
 }
+
+// The same holds for rain switched on by a script: the script block runs before the rain step.
+TEST_F(LogicStep, RainStatementThenTheRainStepInTheSameStep) {
+  map->statement[0] = "npc obj1{";
+  map->statement[1] = "rain on;";
+  map->numstatements = 2;
+  addobject(3, 2, 0, 0, 0);
+  h().dir = 3;
+  rainframe = 0;
+  hold({KEY_RCONTROL});
+  run(1);
+  EXPECT_TRUE(raining);
+  EXPECT_EQ(rainframe, 7);
+  run(1);
+  EXPECT_EQ(rainframe, 6);
+  raining = false;
+}
+
+// Gravity comes before the objects' own movement: a walk-in-place object in the air falls
+// (frame 2) and then runs its walk cycle, which sets its frame again in the same step.
+TEST_F(LogicStep, JumpingAndGravityBeforeObjectMovement) {
+  int w = addobject(5, 2, 0, 0, 5);
+  map->npc[w].height = 2.0;
+  run(1);
+  EXPECT_EQ(map->npc[w].height, 1.5);
+  EXPECT_EQ(map->npc[w].animcount, 1);
+  EXPECT_EQ(map->npc[w].frame, 0);
+}
+
+// A jump from flat ground reaches about 2.096 in its tenth step: the walk of the next step
+// (before that step's rise or fall) enters ground 2, never ground 3.
+TEST_F(LogicStep, AJumpEntersGroundTwoUnitsHighNotThree) {
+  for (int ground : {2, 3}) {
+    SetUp();
+    map->height[3][2] = ground;
+    hold({KEY_RSHIFT});
+    run(1);
+    hold({KEY_RIGHT});
+    run(9);
+    SCOPED_TRACE(ground);
+    EXPECT_EQ(pixelx(h()), 80); // refused up to the top of the jump
+    run(1);
+    EXPECT_EQ(pixelx(h()), ground == 2 ? 90 : 80);
+    releasekeys();
+    run(10);
+    EXPECT_EQ(h().height, ground == 2 ? 2.0 : 0.0);
+  }
+}

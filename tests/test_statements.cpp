@@ -369,6 +369,21 @@ TEST_F(Changemap, AutoscriptStartsAfterEveryLaterMapChange) {
   EXPECT_EQ(scriptholder, 0);
 }
 
+// Map changes whose autoscript changes map again at once: each load costs two file reads,
+// so a logic step stops after 16 of them; the script goes on in the next step. Every init
+// run here opens one box, which counts the loads.
+TEST_F(Changemap, ARunawayOfMapChangesIsCutAtSixteenAStep) {
+  writefile(dir + "/maps/next.scr", "npc init{ text Hi; }; npc go{ changemap next 1 1 0; }\n");
+  script({"npc t{", "autoscript go;", "changemap next 1 1 0;"});
+  begin();
+  step();
+  EXPECT_EQ(boxes->numtextboxes, 16);
+  EXPECT_EQ(scriptname, "go");
+  step();
+  EXPECT_EQ(boxes->numtextboxes, 32);
+  EXPECT_EQ(scriptname, "go");
+}
+
 TEST_F(Changemap, WithoutAMapNameTheLoaderReportsAndNothingFaults) {
   script({"npc t{", "changemap;", "set 7 1;"});
   begin();

@@ -404,4 +404,95 @@ TEST_F(TextBlock, MoreLinesThanTheRingShowsTheLast500) {
   EXPECT_EQ(boxes->line[b.lastline % 500], "l599");
 }
 
+// Only -1 offsets the box by the speaker's direction; any other side code leaves it at the
+// corner of the frame, as -2 does.
+TEST_F(TextBlock, AnyOtherSideCodeGivesNoOffset) {
+  map->npc[0].x = 5;
+  map->npc[0].y = 4;
+  map->npc[0].dir = 3;
+  for (int side : {5, 0, -3}) {
+    defpos = side;
+    exec("text Hi;");
+    exec("};");
+    EXPECT_EQ(defnpcx, 200) << side;
+    EXPECT_EQ(defnpcy, 120) << side;
+  }
+}
+
+// Two text blocks in a row, played through the logic step: the confirm closes the first
+// box and the script opens the second in the same step, above the first, which is still
+// shrinking. The second box stays animated, drawn and closable after the first has gone.
+class Conversation : public TextBlock {
+protected:
+  void SetUp() override {
+    TextBlock::SetUp();
+    std::string cells;
+    for (int i = 0; i < 8 * 8; i++) cells += "0 -1 0 0\n";
+    writefile("maps/talk.map", "1\n4 4 guard\n8 8\n8 8\n" + cells);
+    writefile("maps/talk.scr",
+              "npc init{ npcinit 0 30 0 0 0;\n"
+              "npc guard{\n text Guard;\n Halt;\n };\n text;\n Go on;\n };\n set 5 1;\n");
+    soundon = false;
+    killgame = playerlock = raining = fadeon = false;
+    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+    for (int i = 0; i < 8; i++) kpress[i] = khit[i] = false;
+    map->autoscript = "NULL";
+    map->startautoscript = false;
+    map->loadmap("maps/talk", *boxes, *images, *sounds);
+    map->npc[0].init(4, 5, 24, 0, 0, "Pim"); // below the guard, facing it, on the ground
+    map->npc[0].dir = 1;
+    map->npc[0].height = map->npc[0].tempheight = 0.0;
+    killscript();
+  }
+  void TearDown() override { key[KEY_RCONTROL] = 0; }
+  void step() { process_logic(*map, *boxes, *images, *sounds); }
+  void confirm() {
+    key[KEY_RCONTROL] = 1;
+    step();
+    key[KEY_RCONTROL] = 0;
+    step();
+  }
+  const tb& slot(int i) { return boxes->textbox[i]; }
+};
+
+TEST_F(Conversation, TheNextBlocksBoxOpensWhileTheOldOneCloses) {
+  confirm(); // talk: the first box opens and takes its first step in the key's step
+  ASSERT_EQ(scriptname, "guard");
+  ASSERT_EQ(boxes->numtextboxes, 1);
+  EXPECT_EQ(boxes->line[slot(0).firstline], "Guard");
+  for (int k = 0; k < 3; k++) step();
+  ASSERT_EQ(slot(0).state, 0);
+
+  key[KEY_RCONTROL] = 1;
+  step();
+  key[KEY_RCONTROL] = 0;
+  EXPECT_EQ(scripttime, -1); // the script went on to the next block in the same step
+  ASSERT_EQ(boxes->numtextboxes, 2);
+  EXPECT_EQ(slot(0).state, 2);
+  EXPECT_EQ(slot(0).w, slot(0).tw - slot(0).dx);
+  EXPECT_EQ(slot(1).firstline, 0); // the first box's lines were given back
+  EXPECT_EQ(boxes->line[0], "Go on");
+  EXPECT_EQ(slot(1).w, 6.0 + slot(1).dx);
+
+  int steps = 0;
+  while (boxes->numtextboxes == 2 && steps < 10) {
+    step();
+    steps++;
+  }
+  ASSERT_EQ(boxes->numtextboxes, 1); // the first box left from its own slot
+  EXPECT_EQ(boxes->line[slot(0).firstline], "Go on");
+  EXPECT_TRUE(slot(0).visible);
+  for (int k = 0; k < 4; k++) step();
+  EXPECT_EQ(slot(0).state, 0);
+  EXPECT_EQ(slot(0).w, slot(0).tw);
+  EXPECT_EQ(map->flag[5], 0);
+
+  confirm(); // closes the second box; the script runs to its end
+  EXPECT_EQ(map->flag[5], 1);
+  EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(slot(0).state, 2);
+  for (int k = 0; k < 4; k++) step();
+  EXPECT_EQ(boxes->numtextboxes, 0);
+}
+
 } // namespace
