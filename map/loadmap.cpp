@@ -187,10 +187,19 @@ static void endgame() {
 // The "init" run: the whole init script inside this call. Unlike the per-step driver it
 // never looks at scripttime (a "wait" or a fade does not hold it) and never calls
 // process_scripts, so requests made here wait for the next statement the driver runs.
-static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
+// An init script still running after maxstatementsperstep statements (a "do" with a huge
+// count) would hold the load for good: its rest is skipped, with a message.
+static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds,
+                    const std::string& scriptpath) {
   scriptname = "init";
   map.startposition();
-  while (scriptname != "NULL") {
+  for (int run = 0; scriptname != "NULL"; run++) {
+    if (run == maxstatementsperstep) {
+      std::cerr << scriptpath << ": the init script ran " << maxstatementsperstep
+                << " statements without ending; the rest of it is skipped" << std::endl;
+      killscript();
+      break;
+    }
     // Slot 2000, after a full table, runs as the empty statement it would hold (a line of a
     // text block still open); a run position past it can only come from a broken script and
     // ends the run.
@@ -260,6 +269,6 @@ void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images
     for (const std::string& s : statements) statement[numstatements++] = s;
   }
   loaddepth++;
-  runinit(*this, boxes, images, sounds);
+  runinit(*this, boxes, images, sounds, scriptpath);
   loaddepth--;
 }

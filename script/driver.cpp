@@ -11,7 +11,6 @@
 // bounded apart from the statements, since they cost far more: a script that switches to
 // itself far down a long file searches the whole file for every statement it runs, and
 // each map change reads two files.
-static const int maxstatementsperstep = 100000;
 static const int maxsearchedperstep = 2000000;
 static int searchedthisstep = 0; // statements the switches of this step have searched
 

@@ -38,6 +38,7 @@ extern int longestline;    // width in pixels of the widest line of the block be
 extern int mapchangesthisstep; // "changemap" statements run in this logic step's statement loop
 const int maxmapchangesperstep = 16; // map loads by "changemap" in one logic step, those of
                                      // init runs included; further ones wait or do nothing
+const int maxstatementsperstep = 100000; // statements one logic step (or one init run) runs at most
 
 void killscript(); // ends the running script and resets the state of the next one
 

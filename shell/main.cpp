@@ -42,10 +42,11 @@ int main() {
     fprintf(stderr, "game: cannot open an 800 x 600 screen in 16-bit colour: %s\n", allegro_error);
     return 1;
   }
-  // A framerate above the library's 1193181 timer units per second would give a period of
-  // 0, on which the timer thread spins for good: the timer ticks at most once per unit.
+  // The library's timer thread loses time, and with it the retrace that vsync waits for, at
+  // periods of a unit or two (a framerate near or above its 1193181 units per second): the
+  // timer never ticks more than 100000 times a second.
   long period = BPS_TO_TIMER(framerate);
-  if (period < 1) period = 1;
+  if (period < BPS_TO_TIMER(100000)) period = BPS_TO_TIMER(100000);
   if (install_int_ex(increment_speed_counter, period) != 0) {
     fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
     return 1;

@@ -65,6 +65,7 @@ protected:
     partysize = 1;
     hero = 0;
     killscript();
+    mapchangesthisstep = 0; // each test's loads count as one logic step's
     m->autoscript = "NULL";
   }
   void TearDown() override {
@@ -432,6 +433,21 @@ TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
   scriptcount = 0;
 }
 
+// A runaway init ("do" with a huge count) would hold the load for good: it is cut after
+// maxstatementsperstep statements with a message, and the map is loaded all the same.
+TEST_F(LoadMap, ARunawayInitIsCutWithAMessage) {
+  testing::internal::CaptureStderr();
+  load("m", mapfile({}, 1, 1, flat), "npc init{ do 2000000000; set 1 on; loop; set 2 on;");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("m.scr: the init script ran 100000 statements without ending"), std::string::npos) << err;
+  EXPECT_EQ(exitstatus, 0);
+  EXPECT_FALSE(killgame);
+  EXPECT_EQ(m->flag[1], 1);
+  EXPECT_EQ(m->flag[2], 0);
+  EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(scriptpos, 0);
+}
+
 TEST_F(LoadMap, InitRequestsWaitForTheDriver) {
   load("m", mapfile({}, 3, 3, flat), "npc init{ movenpc right 30; custom later; set 2 on;");
   EXPECT_EQ(m->flag[2], 1); // the switch does not happen inside the init run
@@ -463,16 +479,21 @@ TEST_F(LoadMap, ChangemapInsideInitLoadsTheNextMap) {
   EXPECT_EQ(scriptpos, 0);
 }
 
-TEST_F(LoadMap, InitChangingToItsOwnMapEndsTheGameInsteadOfOverflowing) {
+// "changemap" allows maxmapchangesperstep loads per logic step, those of init runs included;
+// past that it does nothing, so an init that changes to its own map unwinds and the game
+// goes on, on that map.
+TEST_F(LoadMap, InitChangingToItsOwnMapUnwindsAtTheStepBound) {
   std::string maps = media + "/maps/";
   writefile(maps + "loop.map", mapfile({}, 2, 2, flat));
   writefile(maps + "loop.scr", "npc init{ changemap loop 1 1 0;");
   testing::internal::CaptureStderr();
   m->loadmap("maps/loop", *boxes, *images, *sounds);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "maps/loop.map: map changes nested 64 deep in init scripts\n");
-  EXPECT_EQ(exitstatus, 1);
-  EXPECT_TRUE(killgame);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(mapchangesthisstep, maxmapchangesperstep);
+  EXPECT_EQ(exitstatus, 0);
+  EXPECT_FALSE(killgame);
   EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(scriptpos, 0);
   EXPECT_EQ(m->mapwidth, 2);
+  EXPECT_EQ(m->npc[0].x, 1);
 }

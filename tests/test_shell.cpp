@@ -1,12 +1,20 @@
-// test_shell.cpp -- the game shell: configuration, the pacing of logic steps, key sampling
+// test_shell.cpp -- the game shell: configuration, the pacing of logic steps, key sampling,
+// the last steps of start-up
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <memory>
 #include <thread>
 
+#include "map/map.h"
+#include "media/media.h"
+#include "script/script.h"
 #include "shell/shell.h"
 #include "tests/support.h"
+#include "textbox/textbox.h"
 
 namespace {
 
@@ -179,6 +187,62 @@ TEST_F(Shell, RainFramesCountDownWhileRaining) {
   int expected[9] = {7, 6, 5, 4, 3, 2, 1, 0, 7};
   for (int i = 0; i < 9; i++) EXPECT_EQ(seen[i], expected[i]) << i;
   raining = false;
+}
+
+// startgame on a 10 x 10 map00 with one object, in a folder that also holds the samples.
+struct startrun {
+  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
+  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
+  imageclass images;
+  std::unique_ptr<soundclass> sounds;
+
+  explicit startrun(const std::string& script) {
+    std::string dir = scratchdir();
+    makemediatree(dir);
+    std::string map00 = "1\n2 2 bob\n10 10 10 10\n";
+    for (int i = 0; i < 100; i++) map00 += "1 -1 0 0\n";
+    writefile(dir + "/maps/map00.map", map00);
+    writefile(dir + "/maps/map00.scr", script);
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(dir.c_str()) != 0) return;
+    sounds = std::make_unique<soundclass>();
+    startgame(*map, *boxes, images, *sounds, "maps/map00");
+    EXPECT_EQ(chdir(here), 0);
+  }
+};
+
+TEST_F(Shell, StartGameRunsTheFirstInitBeforeItPlacesTheHero) {
+  // The init script leaves an autoscript and turns its holder, object 0, down: the autoscript
+  // stays (start-up clears it before the load), the turn is undone when the hero is placed.
+  startrun run("script init{\nset 5 7;\nautoscript later;\ndir down;\n}\n"
+               "script intro{\nset 6 1;\n}\n");
+  mapclass& map = *run.map;
+  EXPECT_EQ(map.flag[5], 7);
+  EXPECT_EQ(map.autoscript, "later");
+  EXPECT_FALSE(map.startautoscript);
+  EXPECT_EQ(partysize, 1);
+  EXPECT_EQ(map.npc[1].name, "bob");
+  const fieldobject& h = map.npc[0];
+  EXPECT_EQ(h.x, 4);
+  EXPECT_EQ(h.y, 5);
+  EXPECT_EQ(h.sprite, 24);
+  EXPECT_EQ(h.walktype, 0);
+  EXPECT_EQ(h.triggertype, 0);
+  EXPECT_EQ(h.name, "Pim");
+  EXPECT_EQ(h.dir, 1);
+  EXPECT_DOUBLE_EQ(h.height, 5.0);
+  // The intro is found but not yet run: its first statement waits for the first logic step.
+  EXPECT_EQ(scriptname, "intro");
+  EXPECT_EQ(scripttime, 0);
+  EXPECT_EQ(map.statement[scriptpos], "set 6 1;");
+  EXPECT_EQ(map.flag[6], 0);
+}
+
+TEST_F(Shell, StartGameWithoutAnIntroRunsNoScript) {
+  startrun run("script init{\nset 5 7;\n}\n");
+  EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(run.map->autoscript, "NULL");
+  EXPECT_EQ(run.map->npc[0].x, 4);
 }
 
 } // namespace

@@ -384,6 +384,23 @@ TEST_F(Changemap, ARunawayOfMapChangesIsCutAtSixteenAStep) {
   EXPECT_EQ(scriptname, "go");
 }
 
+// An init script that changes to its own map loads inside the load: the sixteenth load of
+// the step is the last, the "changemap" of its init does nothing and the game goes on.
+TEST_F(Changemap, AnInitThatChangesMapAgainIsCutAtSixteenLoads) {
+  writefile(dir + "/maps/next.scr", "npc init{ text Hi; }; changemap next 1 1 0; set 20 on;\n");
+  script({"npc t{", "changemap next 4 4 2;", "set 7 1;"});
+  begin();
+  step();
+  EXPECT_EQ(boxes->numtextboxes, 16);
+  EXPECT_EQ(map->flag[20], 1); // the innermost init went on past its skipped "changemap"
+  EXPECT_FALSE(killgame);
+  EXPECT_EQ(exitstatus, 0);
+  EXPECT_EQ(map->mapwidth, 15);
+  EXPECT_DOUBLE_EQ(map->npc[0].height, 2.0); // the outermost "changemap" sets it last
+  EXPECT_EQ(scriptname, "NULL");
+  EXPECT_EQ(map->flag[7], 0);
+}
+
 TEST_F(Changemap, WithoutAMapNameTheLoaderReportsAndNothingFaults) {
   script({"npc t{", "changemap;", "set 7 1;"});
   begin();

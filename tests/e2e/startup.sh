@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # startup.sh -- the real game starts under a virtual screen, draws frames, plays its music to
-# a file, quits on Esc with status 0; without a sound device it still runs; a missing sheet
-# ends it with a message naming the file and status 1
+# a file, quits on Esc with status 0; without a sound device or with a huge framerate it still
+# runs; without a display, or with a missing sheet, it ends with a message and status 1
 source "$(dirname "$0")/lib.bash"
 startscreen
 
@@ -70,6 +70,26 @@ sleep 1
 tap Escape
 waitgame
 [ "$STATUS" = 0 ] || fail "without sound, Esc ended the game with status $STATUS"
+
+# A framerate beyond the timer's reach: it still draws and quits on Esc (it used to hang in vsync).
+rm -rf "${RUN:?}"/*
+makerun
+sed -i 's/^framerate.*/framerate = 5000000/' "$RUN/config.ini"
+grep -q 'framerate = 5000000' "$RUN/config.ini" || fail "the run's config.ini has no framerate line"
+startgame
+sleep 1
+tap Escape
+waitgame
+[ "$STATUS" = 0 ] || fail "with framerate 5000000, Esc ended the game with status $STATUS"
+
+# No display: a message saying why, and status 1.
+rm -rf "${RUN:?}"/*
+makerun
+(cd "$RUN" && DISPLAY= exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
+GAMEPID=$!
+waitgame
+[ "$STATUS" = 1 ] || fail "without a display the game gave status $STATUS"
+grep -q "cannot start: ." "$RUN/err.txt" || fail "without a display the message gives no reason"
 
 # A missing sheet: a message naming it and status 1, before any frame.
 rm -rf "${RUN:?}"/*
