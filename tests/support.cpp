@@ -1,12 +1,19 @@
-// support.cpp -- the game library without a display, scratch folders
+// support.cpp -- the game library without a display, scratch folders, the media tree and
+// the small fixtures
 #include "tests/support.h"
 
 #include <allegro.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "map/map.h"
+#include "script/script.h"
+#include "shell/shell.h"
 
 static std::vector<std::string> scratchdirs;
 
@@ -107,4 +114,132 @@ bool makemediatree(const std::string& dir) {
   writewav(dir + "/sound/rain.wav", 2000);
   writewav(dir + "/sound/open.wav", 500);
   return ok;
+}
+
+std::string entermediatree() {
+  startheadless();
+  std::string dir = scratchdir();
+  if (!makemediatree(dir) || chdir(dir.c_str()) != 0) return "";
+  return dir;
+}
+
+std::unique_ptr<mapclass> drawnmap(const std::vector<std::string>& rows, int wall) {
+  auto m = std::make_unique<mapclass>();
+  m->mapheight = (int)rows.size();
+  m->mapwidth = (int)rows[0].size();
+  for (int y = 0; y < m->mapheight; y++)
+    for (int x = 0; x < m->mapwidth; x++) {
+      char c = rows[y][x];
+      m->normal[x][y] = c == '#' ? wall : 1;
+      m->height[x][y] = (c >= '0' && c <= '9') ? c - '0' : 0;
+    }
+  m->numnpc = 0;
+  return m;
+}
+
+void makeopen(mapclass& m, int w, int h, int ground) {
+  m.mapwidth = w;
+  m.mapheight = h;
+  for (int x = 0; x < w; x++)
+    for (int y = 0; y < h; y++) {
+      m.normal[x][y] = ground;
+      m.height[x][y] = 0;
+    }
+  m.numnpc = 0;
+}
+
+std::unique_ptr<mapclass> openmap(int w, int h, int ground) {
+  auto m = std::make_unique<mapclass>();
+  makeopen(*m, w, h, ground);
+  return m;
+}
+
+int addobject(mapclass& m, int px, int py) {
+  int i = m.numnpc++;
+  m.clearnpc(i);
+  fieldobject& o = m.npc[i];
+  o.name = "obj" + std::to_string(i);
+  o.x = (px + 39) / 40;
+  o.xoff = px - o.x * 40;
+  o.y = (py + 39) / 40;
+  o.yoff = py - o.y * 40;
+  o.bodyheight = 3.625;
+  return i;
+}
+
+int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
+int pixely(const fieldobject& o) { return o.y * 40 + o.yoff; }
+
+void releasekeys() {
+  for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+}
+
+void holdkeys(std::initializer_list<int> keys) {
+  releasekeys();
+  for (int k : keys) key[k] = 1;
+}
+
+// The values the globals' definitions give them, set here rather than by killscript, so that
+// a fault in the game's own reset cannot hide in the tests' fixture.
+void resetgameglobals() {
+  // shell: kept for the whole run
+  killgame = fadeon = raining = playerlock = false;
+  hero = fadelevel = rainframe = refreshtype = exitstatus = 0;
+  partysize = 1;
+  vergetile = 127;
+  framerate = 35;
+  speed_counter = 0;
+  soundon = true;
+
+  // shell: the buttons, their keys and their sampling
+  leftkey = KEY_LEFT;
+  rightkey = KEY_RIGHT;
+  downkey = KEY_DOWN;
+  upkey = KEY_UP;
+  menukey = KEY_ENTER;
+  confirmkey = KEY_RCONTROL;
+  cancelkey = KEY_RSHIFT;
+  squarekey = KEY_LCONTROL;
+  for (int b = 0; b < 8; b++) kpress[b] = khit[b] = false;
+
+  // map: the camera's glide step
+  tempx = tempy = 0.0;
+
+  // script: what killscript resets (the game never sees the empty name of before the first
+  // killscript), then the rest
+  scriptname = "NULL";
+  scriptpos = scriptend = scripttime = scriptholder = 0;
+  defnpc = defpos = -1;
+  defnpcx = defnpcy = defstyle = 0;
+  speaker = scriptmode = scriptcount = scriptwalktype = scriptdo = scriptdocount = 0;
+  longestline = mapchangesthisstep = 0;
+  textheight = 0.0;
+  build6fix1 = false;
+  defplacement = true;
+}
+
+void runhandler(void (*h)(scriptcontext&), const std::string& statement, mapclass& map,
+                textboxclass& boxes, imageclass& images, soundclass& sounds) {
+  wordlist w;
+  splitwords(statement, interpreterseparators, w);
+  scriptcontext c{map, boxes, images, sounds, w};
+  h(c);
+}
+
+std::string mapfiletext(const std::vector<std::string>& objects, int w, int h,
+                        const cellvalues& cell, const std::string& firstpair) {
+  std::string s = std::to_string(objects.size()) + "\n";
+  for (const std::string& o : objects) s += o + "\n";
+  s += (firstpair.empty() ? std::to_string(w) + " " + std::to_string(h) : firstpair) + "\n";
+  s += std::to_string(w) + " " + std::to_string(h) + "\n";
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) s += cell(x, y) + "  ";
+    s += "\n";
+  }
+  return s;
+}
+
+cellvalues flatcells(int ground) {
+  std::string text = std::to_string(ground) + " -1 0 0";
+  return [text](int, int) { return text; };
 }

@@ -1,7 +1,19 @@
-// support.h -- what every test shares: the game library without a display, scratch folders
+// support.h -- what every test shares: the game library without a display, scratch folders,
+// the media tree and the small fixtures (maps, objects, keys, the game's globals)
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
+
+class mapclass;
+class fieldobject;
+class textboxclass;
+class imageclass;
+class soundclass;
+class scriptcontext;
 
 // Starts Allegro with no system driver (memory bitmaps only), 16-bit colour in the
 // 5-6-5 layout of the real screen. Safe to call more than once.
@@ -28,3 +40,56 @@ int cellpixel(int sheet, int cell);
 // font.dat, the two DejaVu fonts as verdana.ttf and verdanab.ttf, and two short WAV
 // samples. Needs startheadless(). Returns false when a file could not be written.
 bool makemediatree(const std::string& dir);
+
+// ---------------------------------------------------------------------------
+// Fixtures: maps, objects, keys and the game's globals, built where a test needs them
+// ---------------------------------------------------------------------------
+// Starts headless, writes a media tree (makemediatree) into a fresh scratch folder and
+// makes it the working folder, as the game runs from its own. Returns the folder, or ""
+// when the tree could not be written or entered.
+std::string entermediatree();
+
+// A new map drawn as rows of text, row 0 at the top, one character a cell:
+//   '#'       a blocking cell: ground tile `wall` (any negative tile blocks)
+//   '0'..'9'  open ground (tile 1) at that ground height
+//   other     open ground (tile 1) at height 0
+// The map is as wide as row 0 and as high as the rows; it has no objects.
+std::unique_ptr<mapclass> drawnmap(const std::vector<std::string>& rows, int wall = -1);
+
+// A new open map of w x h cells of ground tile `ground` at height 0, with no objects.
+std::unique_ptr<mapclass> openmap(int w, int h, int ground = 1);
+// The same in a map that exists: the size and the ground and height of the w x h cells are
+// set and the objects dropped; statements, flags and the camera are left as they are.
+void makeopen(mapclass& m, int w, int h, int ground = 1);
+
+// Adds a cleared object named "obj<index>" with its top-left corner at map pixel (px, py)
+// and a body height of 3.625; every code, the height and the direction are 0. Returns its
+// index: the caller sets the codes it needs.
+int addobject(mapclass& m, int px, int py);
+
+// An object's committed position in map pixels.
+int pixelx(const fieldobject& o);
+int pixely(const fieldobject& o);
+
+// Allegro's key[] array, set directly (the keyboard is not installed): every key up, or
+// every key up but the ones given.
+void releasekeys();
+void holdkeys(std::initializer_list<int> keys);
+
+// Every global of the shell, the keyboard buttons, the camera's glide step and the
+// script engine back to its start value, with no script running (killscript's values:
+// scriptname "NULL"). Allegro's key[] is left alone.
+void resetgameglobals();
+
+// Executes one statement, cut as the interpreter cuts it, with handler h.
+void runhandler(void (*h)(scriptcontext&), const std::string& statement, mapclass& map,
+                textboxclass& boxes, imageclass& images, soundclass& sounds);
+
+// The text of a map file: the object count, the "x y name" records, the size pair twice
+// (the first as given in firstpair when that is not empty), then the cells row by row,
+// each "ground top third height" from cell(x, y), two blanks after each, a row a line.
+typedef std::function<std::string(int x, int y)> cellvalues;
+std::string mapfiletext(const std::vector<std::string>& objects, int w, int h,
+                        const cellvalues& cell, const std::string& firstpair = "");
+// Every cell "ground -1 0 0": ground tile `ground`, no top tile, height 0.
+cellvalues flatcells(int ground);

@@ -6,43 +6,11 @@
 #include <vector>
 
 #include "map/map.h"
+#include "tests/support.h"
 
-// A map drawn as rows: '#' a blocking tile, a digit the ground height of an open tile,
-// anything else open ground of height 0.
-static std::unique_ptr<mapclass> buildmap(const std::vector<std::string>& rows) {
-  auto m = std::make_unique<mapclass>();
-  m->mapheight = (int)rows.size();
-  m->mapwidth = (int)rows[0].size();
-  for (int y = 0; y < m->mapheight; y++)
-    for (int x = 0; x < m->mapwidth; x++) {
-      char c = rows[y][x];
-      m->normal[x][y] = c == '#' ? -3 : 1;
-      m->height[x][y] = (c >= '0' && c <= '9') ? c - '0' : 0;
-    }
-  m->numnpc = 0;
-  return m;
-}
-
-// Adds an object with its top-left corner at map pixel (px, py).
-static int addobject(mapclass& m, int px, int py, int collisiontype, int triggertype = 0,
-                     int walktype = 0, double height = 0.0) {
-  int i = m.numnpc++;
-  m.clearnpc(i);
-  fieldobject& o = m.npc[i];
-  o.name = "obj" + std::to_string(i);
-  o.x = (px + 39) / 40;
-  o.xoff = px - o.x * 40;
-  o.y = (py + 39) / 40;
-  o.yoff = py - o.y * 40;
-  o.collisiontype = collisiontype;
-  o.triggertype = triggertype;
-  o.walktype = walktype;
-  o.height = height;
-  o.bodyheight = 3.625;
-  return i;
-}
-
-static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
+// The blocking cells ('#') of these drawn maps are ground tile -3: any negative tile blocks,
+// not only -1.
+static const int walltile = -3;
 
 static int trymove(mapclass& m, int n, int dir, int dist, bool commit) {
   m.npc[n].move(dir, dist, false);
@@ -72,9 +40,9 @@ TEST(MapTest, FootprintTilesCoverOneTwoOrFourCells) {
       {-10, -1, 6, 6, false},
   };
   for (const row& c : cases) {
-    auto m = buildmap(std::vector<std::string>(10, ".........."));
+    auto m = drawnmap(std::vector<std::string>(10, ".........."), walltile);
     m->normal[c.bx][c.by] = -1;
-    int h = addobject(*m, 0, 0, 0);
+    int h = addobject(*m, 0, 0);
     m->calculatecornercoor();
     fieldobject& o = m->npc[h];
     o.testx = 5;
@@ -88,9 +56,9 @@ TEST(MapTest, FootprintTilesCoverOneTwoOrFourCells) {
 }
 
 TEST(MapTest, BlockingTileWinsOverAnObjectStandingOnItEvenWithoutCommit) {
-  auto m = buildmap({".#.", "..."});
-  int h = addobject(*m, 0, 0, 0);
-  addobject(*m, 40, 0, 0);
+  auto m = drawnmap({".#.", "..."}, walltile);
+  int h = addobject(*m, 0, 0);
+  addobject(*m, 40, 0);
   m->calculatecornercoor();
   for (bool commit : {false, true}) {
     m->npc[h].animated = false;
@@ -104,8 +72,8 @@ TEST(MapTest, BlockingTileWinsOverAnObjectStandingOnItEvenWithoutCommit) {
 }
 
 TEST(MapTest, OffTheMapBlocks) {
-  auto m = buildmap({"..", ".."});
-  int h = addobject(*m, 0, 0, 0);
+  auto m = drawnmap({"..", ".."}, walltile);
+  int h = addobject(*m, 0, 0);
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 2, 10, true), -1);
   EXPECT_EQ(trymove(*m, h, 1, 1, true), -1);
@@ -123,8 +91,11 @@ TEST(MapTest, HigherGroundSlideObjectsAndTriggerThree) {
   for (const row& c : cases) {
     std::string r = "..";
     r[1] = c.cell;
-    auto m = buildmap({r});
-    int h = addobject(*m, 0, 0, 0, c.triggertype, c.walktype, 2.0);
+    auto m = drawnmap({r}, walltile);
+    int h = addobject(*m, 0, 0);
+    m->npc[h].triggertype = c.triggertype;
+    m->npc[h].walktype = c.walktype;
+    m->npc[h].height = 2.0;
     m->calculatecornercoor();
     SCOPED_TRACE(testing::Message() << "cell " << c.cell << " walk " << c.walktype << " trigger "
                                     << c.triggertype);
@@ -134,8 +105,9 @@ TEST(MapTest, HigherGroundSlideObjectsAndTriggerThree) {
 }
 
 TEST(MapTest, TriggerThreeMoverLeavesTheMap) {
-  auto m = buildmap({".."});
-  int h = addobject(*m, 0, 0, 0, 3);
+  auto m = drawnmap({".."}, walltile);
+  int h = addobject(*m, 0, 0);
+  m->npc[h].triggertype = 3;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 2, 10, true), -2);
   EXPECT_EQ(pixelx(m->npc[h]), -10);
@@ -157,9 +129,11 @@ TEST(ObjectTest, CollisionTable) {
   };
   for (int a = 0; a < 5; a++)
     for (int b = 0; b < 5; b++) {
-      auto m = buildmap({"......"});
-      int h = addobject(*m, 40, 0, codes[a]);
-      int o = addobject(*m, 80, 0, codes[b]);
+      auto m = drawnmap({"......"}, walltile);
+      int h = addobject(*m, 40, 0);
+      m->npc[h].collisiontype = codes[a];
+      int o = addobject(*m, 80, 0);
+      m->npc[o].collisiontype = codes[b];
       m->calculatecornercoor();
       m->npc[h].contact = 1; // left by an earlier test in the step: rewritten or cleared
       m->npc[h].contactnpc = 5;
@@ -184,9 +158,9 @@ TEST(ObjectTest, BoxesAreHalfOpen) {
       {38, 39, false},
   };
   for (const row& c : cases) {
-    auto m = buildmap(std::vector<std::string>(10, ".........."));
-    int o = addobject(*m, 200, 200, 0);
-    int h = addobject(*m, 200 + c.dx, 200 + c.dy, 0);
+    auto m = drawnmap(std::vector<std::string>(10, ".........."), walltile);
+    int o = addobject(*m, 200, 200);
+    int h = addobject(*m, 200 + c.dx, 200 + c.dy);
     m->calculatecornercoor();
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
     EXPECT_EQ(trymove(*m, h, 0, 0, false), c.meets ? o : -2);
@@ -202,9 +176,12 @@ TEST(ObjectTest, HeightWindowOf3625ExceptStepOn) {
       {0.0, 0.0, 3, false},
   };
   for (const row& c : cases) {
-    auto m = buildmap({"...."});
-    int h = addobject(*m, 0, 0, 0, 0, 0, c.mover);
-    int o = addobject(*m, 40, 0, 0, c.triggertype, 0, c.other);
+    auto m = drawnmap({"...."}, walltile);
+    int h = addobject(*m, 0, 0);
+    m->npc[h].height = c.mover;
+    int o = addobject(*m, 40, 0);
+    m->npc[o].triggertype = c.triggertype;
+    m->npc[o].height = c.other;
     m->calculatecornercoor();
     SCOPED_TRACE(testing::Message() << c.mover << " vs " << c.other << " trigger " << c.triggertype);
     EXPECT_EQ(trymove(*m, h, 3, 10, true), c.meets ? o : -2);
@@ -212,9 +189,10 @@ TEST(ObjectTest, HeightWindowOf3625ExceptStepOn) {
 }
 
 TEST(ObjectTest, TriggerThreeMoverIsStillBlockedBySolidObjects) {
-  auto m = buildmap({"#...."});
-  int h = addobject(*m, 40, 0, 0, 3);
-  int o = addobject(*m, 80, 0, 0);
+  auto m = drawnmap({"#...."}, walltile);
+  int h = addobject(*m, 40, 0);
+  m->npc[h].triggertype = 3;
+  int o = addobject(*m, 80, 0);
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), o);
   EXPECT_EQ(m->npc[h].contact, 2);
@@ -223,9 +201,11 @@ TEST(ObjectTest, TriggerThreeMoverIsStillBlockedBySolidObjects) {
 
 TEST(ObjectTest, StepOnObjectTouchedWhenWalkThroughBlocksWhenSolid) {
   for (int code : {1, 0}) {
-    auto m = buildmap({"...."});
-    int h = addobject(*m, 0, 0, 0);
-    int o = addobject(*m, 40, 0, code, 1);
+    auto m = drawnmap({"...."}, walltile);
+    int h = addobject(*m, 0, 0);
+    int o = addobject(*m, 40, 0);
+    m->npc[o].collisiontype = code;
+    m->npc[o].triggertype = 1;
     m->calculatecornercoor();
     int r = trymove(*m, h, 3, 10, true);
     EXPECT_EQ(r, code == 1 ? -2 : o);
@@ -235,10 +215,12 @@ TEST(ObjectTest, StepOnObjectTouchedWhenWalkThroughBlocksWhenSolid) {
 }
 
 TEST(ObjectTest, TwoWalkThroughObjectsRecordTheHigherIndex) {
-  auto m = buildmap({"...."});
-  int h = addobject(*m, 0, 0, 0);
-  addobject(*m, 40, 0, 1);
-  int b = addobject(*m, 40, 0, 1);
+  auto m = drawnmap({"...."}, walltile);
+  int h = addobject(*m, 0, 0);
+  int a = addobject(*m, 40, 0);
+  m->npc[a].collisiontype = 1;
+  int b = addobject(*m, 40, 0);
+  m->npc[b].collisiontype = 1;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
   EXPECT_EQ(m->npc[h].contact, 3);
@@ -248,10 +230,12 @@ TEST(ObjectTest, TwoWalkThroughObjectsRecordTheHigherIndex) {
 TEST(ObjectTest, ContactNamesTheLastObjectMetInIndexOrder) {
   // A push then a touch: 2 turns into 3. A touch then a push: 2.
   for (bool pushfirst : {true, false}) {
-    auto m = buildmap({"......"});
-    int h = addobject(*m, 0, 0, 0);
-    addobject(*m, 40, 0, pushfirst ? 2 : 1);
-    int second = addobject(*m, 40, 0, pushfirst ? 1 : 2);
+    auto m = drawnmap({"......"}, walltile);
+    int h = addobject(*m, 0, 0);
+    int first = addobject(*m, 40, 0);
+    m->npc[first].collisiontype = pushfirst ? 2 : 1;
+    int second = addobject(*m, 40, 0);
+    m->npc[second].collisiontype = pushfirst ? 1 : 2;
     m->calculatecornercoor();
     EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
     EXPECT_EQ(m->npc[h].contact, pushfirst ? 3 : 2);
@@ -260,10 +244,12 @@ TEST(ObjectTest, ContactNamesTheLastObjectMetInIndexOrder) {
 }
 
 TEST(ObjectTest, ProbeReportsTheFirstObjectAndChangesNothing) {
-  auto m = buildmap({"....."});
-  int h = addobject(*m, 0, 0, 0);
-  int walk = addobject(*m, 20, 0, 1);
-  int block = addobject(*m, 40, 0, 2);
+  auto m = drawnmap({"....."}, walltile);
+  int h = addobject(*m, 0, 0);
+  int walk = addobject(*m, 20, 0);
+  m->npc[walk].collisiontype = 1;
+  int block = addobject(*m, 40, 0);
+  m->npc[block].collisiontype = 2;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 20, false), walk); // a touch ends a probe
   m->npc[walk].collisiontype = 7;                // now it does not interact
@@ -276,9 +262,9 @@ TEST(ObjectTest, ProbeReportsTheFirstObjectAndChangesNothing) {
 }
 
 TEST(ObjectTest, BoxesAreThoseOfTheStartOfTheStep) {
-  auto m = buildmap({"......"});
-  int h = addobject(*m, 0, 0, 0);
-  int o = addobject(*m, 40, 0, 0);
+  auto m = drawnmap({"......"}, walltile);
+  int h = addobject(*m, 0, 0);
+  int o = addobject(*m, 40, 0);
   m->calculatecornercoor();
   m->npc[o].move(3, 80, true); // moved later in the step: still met where it stood
   EXPECT_EQ(trymove(*m, h, 3, 10, true), o);
@@ -286,9 +272,11 @@ TEST(ObjectTest, BoxesAreThoseOfTheStartOfTheStep) {
 
 TEST(Push, BlockFreeBothAdvanceAgainstAWallNeitherMoves) {
   for (bool wall : {false, true}) {
-    auto m = buildmap({wall ? "..#." : "...."});
-    int h = addobject(*m, 0, 0, 0);
-    int b = addobject(*m, 40, 0, 2, 2);
+    auto m = drawnmap({wall ? "..#." : "...."}, walltile);
+    int h = addobject(*m, 0, 0);
+    int b = addobject(*m, 40, 0);
+    m->npc[b].collisiontype = 2;
+    m->npc[b].triggertype = 2;
     m->calculatecornercoor();
     int r = trymove(*m, h, 3, 10, true);
     EXPECT_EQ(r, wall ? b : -2);
@@ -303,10 +291,12 @@ TEST(Push, BlockFreeBothAdvanceAgainstAWallNeitherMoves) {
 }
 
 TEST(Push, TwoBlocksInARowRefuseTheMover) {
-  auto m = buildmap({"......"});
-  int h = addobject(*m, 0, 0, 0);
-  int b1 = addobject(*m, 40, 0, 2);
-  int b2 = addobject(*m, 80, 0, 2);
+  auto m = drawnmap({"......"}, walltile);
+  int h = addobject(*m, 0, 0);
+  int b1 = addobject(*m, 40, 0);
+  m->npc[b1].collisiontype = 2;
+  int b2 = addobject(*m, 80, 0);
+  m->npc[b2].collisiontype = 2;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), b1);
   EXPECT_EQ(pixelx(m->npc[h]), 0);
@@ -316,10 +306,11 @@ TEST(Push, TwoBlocksInARowRefuseTheMover) {
 }
 
 TEST(Push, StaysMadeWhenALaterObjectBlocksTheMover) {
-  auto m = buildmap({"....", "....", "...."});
-  int h = addobject(*m, 40, 40, 0);
-  int b = addobject(*m, 80, 40, 2);
-  int s = addobject(*m, 50, 79, 0); // meets the hero's tentative box, not the block's
+  auto m = drawnmap({"....", "....", "...."}, walltile);
+  int h = addobject(*m, 40, 40);
+  int b = addobject(*m, 80, 40);
+  m->npc[b].collisiontype = 2;
+  int s = addobject(*m, 50, 79); // meets the hero's tentative box, not the block's
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), s);
   EXPECT_EQ(pixelx(m->npc[b]), 90);
@@ -329,9 +320,11 @@ TEST(Push, StaysMadeWhenALaterObjectBlocksTheMover) {
 }
 
 TEST(Push, SlideBlockMoves20InThePushAnd20InTheMovementPass) {
-  auto m = buildmap({"........"});
-  int h = addobject(*m, 0, 0, 0);
-  int b = addobject(*m, 40, 0, 2, 0, 4);
+  auto m = drawnmap({"........"}, walltile);
+  int h = addobject(*m, 0, 0);
+  int b = addobject(*m, 40, 0);
+  m->npc[b].collisiontype = 2;
+  m->npc[b].walktype = 4;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), -2);
   EXPECT_EQ(pixelx(m->npc[b]), 60);
@@ -344,9 +337,11 @@ TEST(Push, SlideBlockMoves20InThePushAnd20InTheMovementPass) {
 // The push starts the slide before the block's own test: refused at once, it keeps movecount 1
 // until its movement pass is refused too and stops it, without moving.
 TEST(Push, RefusedPushOfASlideBlockStillStartsItsSlide) {
-  auto m = buildmap({"..#."});
-  int h = addobject(*m, 0, 0, 0);
-  int b = addobject(*m, 40, 0, 2, 0, 4);
+  auto m = drawnmap({"..#."}, walltile);
+  int h = addobject(*m, 0, 0);
+  int b = addobject(*m, 40, 0);
+  m->npc[b].collisiontype = 2;
+  m->npc[b].walktype = 4;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), b);
   EXPECT_EQ(m->npc[b].movecount, 1);
@@ -359,9 +354,11 @@ TEST(Push, RefusedPushOfASlideBlockStillStartsItsSlide) {
 }
 
 TEST(Push, SlidingBlockBlocksWithNoContactCode) {
-  auto m = buildmap({"......"});
-  int h = addobject(*m, 0, 0, 0);
-  int b = addobject(*m, 40, 0, 2, 0, 4);
+  auto m = drawnmap({"......"}, walltile);
+  int h = addobject(*m, 0, 0);
+  int b = addobject(*m, 40, 0);
+  m->npc[b].collisiontype = 2;
+  m->npc[b].walktype = 4;
   m->npc[b].movecount = 1;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, h, 3, 10, true), b);
@@ -372,8 +369,8 @@ TEST(Push, SlidingBlockBlocksWithNoContactCode) {
 }
 
 TEST(Passability, IndexOutsideTheArrayChangesNothing) {
-  auto m = buildmap({"#."});
-  int h = addobject(*m, 40, 0, 0);
+  auto m = drawnmap({"#."}, walltile);
+  int h = addobject(*m, 40, 0);
   m->calculatecornercoor();
   EXPECT_EQ(m->passability(-1, true), -2);
   EXPECT_EQ(m->passability(103, true), -2);
@@ -386,15 +383,16 @@ TEST(Passability, IndexOutsideTheArrayChangesNothing) {
 // sanitizer build checks it). The column before the lowest one is off the map; a trigger-3
 // mover goes on passing the map tests however far it is carried.
 TEST(Passability, FarPastTheIntRange) {
-  auto m = buildmap({".."});
-  int b = addobject(*m, 0, 0, 0);
+  auto m = drawnmap({".."}, walltile);
+  int b = addobject(*m, 0, 0);
   m->npc[b].x = -2147483647 - 1;
   m->npc[b].xoff = -5;
   m->calculatecornercoor();
   EXPECT_EQ(trymove(*m, b, 2, 10, true), -1);
 
-  auto m3 = buildmap({".."});
-  int a = addobject(*m3, 0, 0, 0, 3);
+  auto m3 = drawnmap({".."}, walltile);
+  int a = addobject(*m3, 0, 0);
+  m3->npc[a].triggertype = 3;
   m3->calculatecornercoor();
   for (int dir : {3, 2, 0, 1}) {
     EXPECT_EQ(trymove(*m3, a, dir, 2147483647, true), -2);

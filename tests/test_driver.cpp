@@ -23,10 +23,7 @@ protected:
   static soundclass* sounds;
 
   static void SetUpTestSuite() {
-    startheadless();
-    std::string dir = scratchdir();
-    makemediatree(dir);
-    EXPECT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_NE(entermediatree(), "");
     sounds = new soundclass; // with soundon false, play and stop do nothing
   }
   static void TearDownTestSuite() {
@@ -35,23 +32,15 @@ protected:
   }
 
   void SetUp() override {
+    resetgameglobals();
     soundon = false;
-    map = std::make_unique<mapclass>();
+    map = openmap(20, 20, 0);
     boxes = std::make_unique<textboxclass>();
     images = std::make_unique<imageclass>();
-    exitstatus = 0;
     map->autoscript = "NULL";
-    map->mapwidth = map->mapheight = 20;
     map->numnpc = 4;
     for (int i = 0; i < 4; i++) map->npc[i].init(2 + 3 * i, 2, 0, 0, 3, "NULL");
     for (int i = 0; i < 4; i++) map->npc[i].height = 0.0;
-    killscript();
-    scriptmode = scriptcount = 0;
-    build6fix1 = false;
-    hero = 0;
-    partysize = 1;
-    playerlock = raining = fadeon = killgame = false;
-    fadelevel = 0;
   }
 
   void script(const std::vector<std::string>& statements) {
@@ -247,9 +236,9 @@ TEST_F(Driver, ARunawaySwitchFarDownALongFileIsCutByItsSearches) {
   begin();
   step();
   EXPECT_EQ(scriptname, "t");
-  EXPECT_EQ(map->npc[0].x * 40 + map->npc[0].xoff, 80 + 1000);
+  EXPECT_EQ(pixelx(map->npc[0]), 80 + 1000);
   step();
-  EXPECT_EQ(map->npc[0].x * 40 + map->npc[0].xoff, 80 + 2000);
+  EXPECT_EQ(pixelx(map->npc[0]), 80 + 2000);
 }
 
 // Only the talk, bump and step-on triggers start with a fresh block: a switch carries the
@@ -287,9 +276,7 @@ TEST_F(Driver, APendingMoveIsCommittedAfterTheStatement) {
 // statement, the switch first, so the move is committed for object 0.
 TEST_F(Driver, TheInitRunLeavesItsRequestsToTheNextStatement) {
   std::string dir = scratchdir();
-  std::string cells;
-  for (int i = 0; i < 10 * 10; i++) cells += "0 -1 0 0\n";
-  writefile(dir + "/maps/start.map", "1\n8 8 guide\n10 10\n10 10\n" + cells);
+  writefile(dir + "/maps/start.map", mapfiletext({"8 8 guide"}, 10, 10, flatcells(0)));
   writefile(dir + "/maps/start.scr",
             "npc init{ wait 100; fadeout; movenpc right 40; custom other; set 3 on; }\n"
             "npc intro{ set 4 on; wait 7; }\n"

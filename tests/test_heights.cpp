@@ -6,32 +6,7 @@
 #include <string>
 
 #include "map/map.h"
-
-// An open map of w x h cells of ground 0.
-static std::unique_ptr<mapclass> openmap(int w, int h) {
-  auto m = std::make_unique<mapclass>();
-  m->mapwidth = w;
-  m->mapheight = h;
-  for (int x = 0; x < w; x++)
-    for (int y = 0; y < h; y++) m->normal[x][y] = 1;
-  m->numnpc = 0;
-  return m;
-}
-
-static int addobject(mapclass& m, int px, int py, double height = 0.0, int collisiontype = 0) {
-  int i = m.numnpc++;
-  m.clearnpc(i);
-  fieldobject& o = m.npc[i];
-  o.name = "obj" + std::to_string(i);
-  o.x = (px + 39) / 40;
-  o.xoff = px - o.x * 40;
-  o.y = (py + 39) / 40;
-  o.yoff = py - o.y * 40;
-  o.collisiontype = collisiontype;
-  o.height = height;
-  o.bodyheight = 3.625;
-  return i;
-}
+#include "tests/support.h"
 
 // One logic step as far as heights go: boxes of the step's start, then the height pass.
 static void step(mapclass& m) {
@@ -72,7 +47,8 @@ TEST(Ground, FootprintCellsAndOffTheMap) {
 TEST(Gravity, FallAndLandInOnePass) {
   auto m = openmap(3, 3);
   m->height[1][1] = 1;
-  int o = addobject(*m, 40, 40, 1.25);
+  int o = addobject(*m, 40, 40);
+  m->npc[o].height = 1.25;
   step(*m);
   EXPECT_EQ(m->npc[o].height, 1.0);
   EXPECT_EQ(m->npc[o].frame, 2);
@@ -80,7 +56,8 @@ TEST(Gravity, FallAndLandInOnePass) {
 
 TEST(Gravity, HeroDropsFromFiveInTenSteps) {
   auto m = openmap(3, 3);
-  int h = addobject(*m, 40, 40, 5.0);
+  int h = addobject(*m, 40, 40);
+  m->npc[h].height = 5.0;
   for (int s = 1; s <= 11; s++) {
     m->npc[h].frame = 0;
     step(*m);
@@ -116,8 +93,9 @@ TEST(Stacking, TheObjectInHandMayRaiseTheOther) {
   // Object 1 stands 39 pixels right of object 0: 0's corners reach 1's box, 1's never reach
   // 0's, so only object 0's pass sees the pair and raises object 1, which is in the air.
   auto m = openmap(4, 3);
-  int a = addobject(*m, 40, 40, 0.0);
-  int b = addobject(*m, 79, 40, 1.0);
+  int a = addobject(*m, 40, 40);
+  int b = addobject(*m, 79, 40);
+  m->npc[b].height = 1.0;
   step(*m);
   EXPECT_EQ(m->npc[a].height, 0.0);
   EXPECT_EQ(m->npc[b].height, 3.625);
@@ -135,7 +113,8 @@ TEST(Stacking, CornersOfTheObjectInHandAgainstTheOthersHalfOpenBox) {
   };
   for (const row& c : cases) {
     auto m = openmap(6, 6);
-    int a = addobject(*m, 100, 100, 1.0);
+    int a = addobject(*m, 100, 100);
+    m->npc[a].height = 1.0;
     addobject(*m, 100 + c.dx, 100 + c.dy);
     step(*m);
     EXPECT_EQ(m->npc[a].height, c.overlap ? 3.625 : 0.5) << c.dx << "," << c.dy;
@@ -165,7 +144,8 @@ TEST(Stacking, NeighbourTilesAreTheThreeByThreeAround) {
 TEST(Stacking, BodyHeightZeroLiftsNothing) {
   auto m = openmap(3, 3);
   int a = addobject(*m, 40, 40);
-  int b = addobject(*m, 40, 40, 0.0, 1);
+  int b = addobject(*m, 40, 40);
+  m->npc[b].collisiontype = 1;
   m->npc[b].triggertype = 1;
   m->npc[b].bodyheight = 0.0;
   step(*m);
@@ -178,7 +158,8 @@ TEST(Stacking, BodyHeightZeroLiftsNothing) {
 TEST(Stacking, WalkThroughObjectLiftsTheHeroWalkingIntoIt) {
   auto m = openmap(5, 1);
   int h = addobject(*m, 0, 0);
-  int w = addobject(*m, 40, 0, 0.0, 1);
+  int w = addobject(*m, 40, 0);
+  m->npc[w].collisiontype = 1;
   // Step 1: the move is taken, but the boxes are those of the step's start: no overlap yet.
   m->calculatecornercoor();
   m->npc[h].move(3, 10, false);
@@ -237,7 +218,8 @@ TEST(Jump, CourseFromAnObjectsTop) {
 
 TEST(Heights, IndexOutsideTheArrayDoesNothing) {
   auto m = openmap(3, 3);
-  addobject(*m, 40, 40, 2.0);
+  int o = addobject(*m, 40, 40);
+  m->npc[o].height = 2.0;
   m->gettempheight(-1);
   m->gettempheight(103);
   m->heightpass(-1);
@@ -252,7 +234,8 @@ TEST(Heights, IndexOutsideTheArrayDoesNothing) {
 // defined (the sanitizer build checks it).
 TEST(Heights, AtTheEndsOfTheIntRange) {
   auto m = openmap(3, 3);
-  int a = addobject(*m, 0, 0, 1.0);
+  int a = addobject(*m, 0, 0);
+  m->npc[a].height = 1.0;
   int b = addobject(*m, 0, 0);
   m->npc[a].x = -2147483647 - 1;
   m->npc[a].y = -2147483647 - 1;

@@ -2,11 +2,8 @@
 // the objects after a load, the init run, and bad files reported with the map left unchanged
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,24 +13,6 @@
 #include "shell/shell.h"
 #include "tests/support.h"
 #include "textbox/textbox.h"
-
-// A map file: objects as "x y name" records, the size pair twice (the first as given),
-// then the cells row by row from cell(x, y) giving the four values as text.
-static std::string mapfile(const std::vector<std::string>& objects, int w, int h,
-                           const std::function<std::string(int, int)>& cell,
-                           const std::string& firstpair = "") {
-  std::string s = std::to_string(objects.size()) + "\n";
-  for (const std::string& o : objects) s += o + "\n";
-  s += (firstpair.empty() ? std::to_string(w) + " " + std::to_string(h) : firstpair) + "\n";
-  s += std::to_string(w) + " " + std::to_string(h) + "\n";
-  for (int y = 0; y < h; y++) {
-    for (int x = 0; x < w; x++) s += cell(x, y) + "  ";
-    s += "\n";
-  }
-  return s;
-}
-
-static std::string flat(int, int) { return "3 -1 0 0"; }
 
 class LoadMap : public testing::Test {
 protected:
@@ -45,10 +24,8 @@ protected:
   std::string dir;
 
   static void SetUpTestSuite() {
-    startheadless();
-    media = scratchdir();
-    ASSERT_TRUE(makemediatree(media));
-    ASSERT_EQ(chdir(media.c_str()), 0);
+    media = entermediatree();
+    ASSERT_NE(media, "");
     boxes = std::make_unique<textboxclass>();
     images = std::make_unique<imageclass>();
     sounds = std::make_unique<soundclass>();
@@ -60,18 +37,10 @@ protected:
   }
   void SetUp() override {
     dir = scratchdir();
-    exitstatus = 0;
-    killgame = false;
-    partysize = 1;
-    hero = 0;
-    killscript();
-    mapchangesthisstep = 0; // each test's loads count as one logic step's
+    resetgameglobals(); // mapchangesthisstep 0 too: each test's loads count as one logic step's
     m->autoscript = "NULL";
   }
-  void TearDown() override {
-    exitstatus = 0;
-    killgame = false;
-  }
+  void TearDown() override { resetgameglobals(); }
   // Writes name.map (and name.scr unless the script is null) and loads it.
   void load(const std::string& name, const std::string& map, const char* script = nullptr) {
     writefile(dir + "/" + name + ".map", map);
@@ -84,7 +53,7 @@ protected:
     return s;
   }
   std::vector<std::string> scriptof(const char* text) {
-    load("s", mapfile({}, 1, 1, flat), text);
+    load("s", mapfiletext({}, 1, 1, flatcells(3)), text);
     EXPECT_EQ(exitstatus, 0);
     return statements();
   }
@@ -139,11 +108,11 @@ TEST_F(LoadMap, WorkedExampleGivesFiveStatements) {
 
 TEST_F(LoadMap, MissingOrUnreadableScriptGivesNoStatements) {
   scriptof("a; b; c;");
-  load("none", mapfile({}, 1, 1, flat)); // no none.scr
+  load("none", mapfiletext({}, 1, 1, flatcells(3))); // no none.scr
   EXPECT_EQ(exitstatus, 0);
   EXPECT_EQ(statements(), strings());
   std::filesystem::create_directories(dir + "/d.scr");
-  load("d", mapfile({}, 1, 1, flat));
+  load("d", mapfiletext({}, 1, 1, flatcells(3)));
   EXPECT_EQ(exitstatus, 0);
   EXPECT_FALSE(killgame);
   EXPECT_EQ(statements(), strings());
@@ -162,7 +131,7 @@ TEST_F(LoadMap, MapFileFillsSizeAndCellsRowByRow) {
            " " + std::to_string(y - x);
   };
   for (int i = 0; i < 100; i++) m->normal[99][i] = 77; // outside the new size: kept
-  load("m", mapfile({}, 4, 3, cell, "50 60") + "9 9 9 9 junk after the last cell", "");
+  load("m", mapfiletext({}, 4, 3, cell, "50 60") + "9 9 9 9 junk after the last cell", "");
   ASSERT_EQ(exitstatus, 0);
   EXPECT_EQ(m->mapwidth, 4); // the second pair counts
   EXPECT_EQ(m->mapheight, 3);
@@ -194,7 +163,7 @@ TEST_F(LoadMap, ObjectsAfterALoad) {
     m->npc[i].xoff = -5;
   }
   auto cell = [](int x, int y) { return std::string("1 -1 0 ") + (x == 2 && y == 1 ? "2" : "0"); };
-  load("m", mapfile({"2 1 guard", "0 0 NULL"}, 3, 3, cell), "");
+  load("m", mapfiletext({"2 1 guard", "0 0 NULL"}, 3, 3, cell), "");
   ASSERT_EQ(exitstatus, 0);
   EXPECT_EQ(m->numnpc, 3);
   // the party member keeps all but bodyheight and height, which the height pass then sets
@@ -238,7 +207,7 @@ TEST_F(LoadMap, LoaderKeepsFlagsCameraAndScriptRequests) {
   m->autoscript = "later";
   m->startautoscript = true;
   m->texttitle = true;
-  load("m", mapfile({}, 2, 2, flat), "npc other{ set 1 on;");
+  load("m", mapfiletext({}, 2, 2, flatcells(3)), "npc other{ set 1 on;");
   EXPECT_EQ(m->flag[7], 3);
   EXPECT_EQ(m->flag[1], 0);
   EXPECT_EQ(m->camx, 5.0);
@@ -254,7 +223,7 @@ TEST_F(LoadMap, LoaderKeepsFlagsCameraAndScriptRequests) {
 
 TEST_F(LoadMap, LoadingTwiceGivesTheSameMap) {
   auto cell = [](int x, int y) { return std::to_string(x + y) + " " + std::to_string(x) + " 0 1"; };
-  std::string map = mapfile({"1 1 a", "2 0 b"}, 3, 2, cell);
+  std::string map = mapfiletext({"1 1 a", "2 0 b"}, 3, 2, cell);
   load("m", map, "npc a{ text; Hello; }\n");
   auto first = std::make_unique<mapclass>(*m);
   m->setnormal(1, 1, 99);
@@ -285,7 +254,7 @@ TEST_F(LoadMap, FewerStatementsThanBeforeLeaveEmptySlots) {
 TEST_F(LoadMap, BadMapFilesAreReportedAndChangeNothing) {
   auto big = [](int x, int y) { return std::string(x == 3 && y == 7 ? "1 40000 0 0" : "1 -1 0 0"); };
   auto word = [](int x, int y) { return std::string(x == 1 && y == 0 ? "1 -1 zero 0" : "1 -1 0 0"); };
-  std::string ok22 = mapfile({}, 2, 2, flat);
+  std::string ok22 = mapfiletext({}, 2, 2, flatcells(3));
   struct { const char* what; std::string file; std::string message; } cases[] = {
       {"empty", "", "object count: file ends before the object count"},
       {"count a word", "two\n", "object count: \"two\" is not a number"},
@@ -300,14 +269,14 @@ TEST_F(LoadMap, BadMapFilesAreReportedAndChangeNothing) {
       {"height 101", "0\n1 1 1 101\n", "map size: 101 is outside 1..100 (the height)"},
       {"plus sign", "0\n+1 1 1 1\n", "map size: \"+1\" is not a number (the first width)"},
       {"lone minus", "0\n1 1 1 -\n", "map size: \"-\" is not a number (the height)"},
-      {"cell too big", mapfile({}, 4, 8, big), "cell (3, 7): 40000 is outside -32768..32767 (its top tile)"},
-      {"cell a word", mapfile({}, 2, 2, word), "cell (1, 0): \"zero\" is not a number (its third value)"},
+      {"cell too big", mapfiletext({}, 4, 8, big), "cell (3, 7): 40000 is outside -32768..32767 (its top tile)"},
+      {"cell a word", mapfiletext({}, 2, 2, word), "cell (1, 0): \"zero\" is not a number (its third value)"},
       {"cells short", ok22.substr(0, ok22.size() - 12), "cell (1, 1): file ends before its ground tile"},
       {"huge number", "0\n1 1 1 99999999999999999999\n",
        "map size: 99999999999999999999 is outside -32768..32767 (the height)"},
   };
   auto cell = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + " 0 0"; };
-  load("good", mapfile({"1 1 keeper"}, 5, 5, cell), "npc keeper{ text; Hi; }");
+  load("good", mapfiletext({"1 1 keeper"}, 5, 5, cell), "npc keeper{ text; Hi; }");
   ASSERT_EQ(exitstatus, 0);
   auto before = std::make_unique<mapclass>(*m);
   for (auto& c : cases) {
@@ -362,7 +331,7 @@ TEST_F(LoadMap, ObjectCountLimitFollowsThePartySize) {
   exitstatus = 0;
   killgame = false;
   std::vector<std::string> recs(100, "1 1 n");
-  load("m", mapfile(recs, 2, 2, flat), "");
+  load("m", mapfiletext(recs, 2, 2, flatcells(3)), "");
   EXPECT_EQ(exitstatus, 0);
   EXPECT_EQ(m->numnpc, 103);
   EXPECT_EQ(m->npc[102].name, "n");
@@ -370,11 +339,11 @@ TEST_F(LoadMap, ObjectCountLimitFollowsThePartySize) {
 }
 
 TEST_F(LoadMap, TooManyStatementsIsReportedAndChangesNothing) {
-  load("good", mapfile({}, 2, 2, flat), "a; b;");
+  load("good", mapfiletext({}, 2, 2, flatcells(3)), "a; b;");
   std::string text;
   for (int i = 0; i < 2001; i++) text += "s;\n";
   testing::internal::CaptureStderr();
-  load("big", mapfile({"0 0 x"}, 3, 3, flat), text.c_str());
+  load("big", mapfiletext({"0 0 x"}, 3, 3, flatcells(3)), text.c_str());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), dir + "/big.scr: line 2001: more than 2000 statements\n");
   EXPECT_EQ(exitstatus, 1);
   EXPECT_TRUE(killgame);
@@ -387,7 +356,7 @@ TEST_F(LoadMap, TooManyStatementsIsReportedAndChangesNothing) {
 // The init run
 // ---------------------------------------------------------------------------
 TEST_F(LoadMap, InitRunsToItsEndInsideTheLoad) {
-  load("m", mapfile({"1 1 guard"}, 3, 3, flat),
+  load("m", mapfiletext({"1 1 guard"}, 3, 3, flatcells(3)),
        "npc guard{ set 9 on;\n"
        "npc init{\n"
        "set 3 on;\n"
@@ -413,7 +382,7 @@ TEST_F(LoadMap, InitRunsToItsEndInsideTheLoad) {
 }
 
 TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
-  load("m", mapfile({}, 1, 1, flat), "npc init{ set 1 on; break; set 2 on;");
+  load("m", mapfiletext({}, 1, 1, flatcells(3)), "npc init{ set 1 on; break; set 2 on;");
   EXPECT_EQ(m->flag[1], 1);
   EXPECT_EQ(m->flag[2], 0);
   EXPECT_EQ(scriptpos, 0);
@@ -422,7 +391,7 @@ TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
   std::string text = "npc init{\n";
   for (int i = 1; i < 1999; i++) text += "set " + std::to_string(i % 1000) + " on;\n";
   text += "text;\n";
-  load("full", mapfile({}, 1, 1, flat), text.c_str());
+  load("full", mapfiletext({}, 1, 1, flatcells(3)), text.c_str());
   EXPECT_EQ(m->numstatements, 2000);
   EXPECT_EQ(m->flag[999], 1);
   EXPECT_EQ(scriptmode, 1);
@@ -437,7 +406,7 @@ TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
 // maxstatementsperstep statements with a message, and the map is loaded all the same.
 TEST_F(LoadMap, ARunawayInitIsCutWithAMessage) {
   testing::internal::CaptureStderr();
-  load("m", mapfile({}, 1, 1, flat), "npc init{ do 2000000000; set 1 on; loop; set 2 on;");
+  load("m", mapfiletext({}, 1, 1, flatcells(3)), "npc init{ do 2000000000; set 1 on; loop; set 2 on;");
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("m.scr: the init script ran 100000 statements without ending"), std::string::npos) << err;
   EXPECT_EQ(exitstatus, 0);
@@ -449,7 +418,7 @@ TEST_F(LoadMap, ARunawayInitIsCutWithAMessage) {
 }
 
 TEST_F(LoadMap, InitRequestsWaitForTheDriver) {
-  load("m", mapfile({}, 3, 3, flat), "npc init{ movenpc right 30; custom later; set 2 on;");
+  load("m", mapfiletext({}, 3, 3, flatcells(3)), "npc init{ movenpc right 30; custom later; set 2 on;");
   EXPECT_EQ(m->flag[2], 1); // the switch does not happen inside the init run
   EXPECT_TRUE(m->startautoscript);
   EXPECT_EQ(m->autoscript, "later");
@@ -464,9 +433,9 @@ TEST_F(LoadMap, InitRequestsWaitForTheDriver) {
 TEST_F(LoadMap, ChangemapInsideInitLoadsTheNextMap) {
   // "changemap" takes its maps from maps/ under the working folder.
   std::string maps = media + "/maps/";
-  writefile(maps + "first.map", mapfile({}, 2, 2, flat));
+  writefile(maps + "first.map", mapfiletext({}, 2, 2, flatcells(3)));
   writefile(maps + "first.scr", "npc init{ set 10 on; changemap second 1 1 0; set 11 on;");
-  writefile(maps + "second.map", mapfile({"0 0 b"}, 3, 3, flat));
+  writefile(maps + "second.map", mapfiletext({"0 0 b"}, 3, 3, flatcells(3)));
   writefile(maps + "second.scr", "npc init{ set 12 on;");
   m->loadmap("maps/first", *boxes, *images, *sounds);
   EXPECT_EQ(exitstatus, 0);
@@ -484,7 +453,7 @@ TEST_F(LoadMap, ChangemapInsideInitLoadsTheNextMap) {
 // goes on, on that map.
 TEST_F(LoadMap, InitChangingToItsOwnMapUnwindsAtTheStepBound) {
   std::string maps = media + "/maps/";
-  writefile(maps + "loop.map", mapfile({}, 2, 2, flat));
+  writefile(maps + "loop.map", mapfiletext({}, 2, 2, flatcells(3)));
   writefile(maps + "loop.scr", "npc init{ changemap loop 1 1 0;");
   testing::internal::CaptureStderr();
   m->loadmap("maps/loop", *boxes, *images, *sounds);

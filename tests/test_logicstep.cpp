@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
-#include <unistd.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,8 +13,6 @@
 #include "tests/support.h"
 #include "textbox/textbox.h"
 
-static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
-
 class LogicStep : public testing::Test {
 protected:
   static soundclass* sounds;
@@ -25,10 +21,7 @@ protected:
   std::unique_ptr<imageclass> images = std::make_unique<imageclass>();
 
   static void SetUpTestSuite() {
-    startheadless();
-    std::string dir = scratchdir();
-    ASSERT_TRUE(makemediatree(dir));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_NE(entermediatree(), "");
     sounds = new soundclass();
   }
   static void TearDownTestSuite() {
@@ -37,49 +30,18 @@ protected:
   }
 
   // An 8 x 5 map of open ground 0; the hero, object 0, at tile (2, 2) on the ground.
+  // Called again by the tests that run more than one case: the map object keeps its
+  // statements and flags, the cells and objects are laid anew.
   void SetUp() override {
     releasekeys();
-    processinput();
-    killscript();
-    killgame = false;
-    playerlock = false;
-    raining = false;
-    hero = 0;
-    partysize = 1;
-    map->mapwidth = 8;
-    map->mapheight = 5;
-    for (int x = 0; x < 8; x++)
-      for (int y = 0; y < 5; y++) map->normal[x][y] = 1;
-    map->numnpc = 0;
-    addobject(2, 2, 0, 0, 0);
+    resetgameglobals();
+    makeopen(*map, 8, 5);
+    addobject(*map, 2 * 40, 2 * 40);
     map->npc[0].name = "Pim";
   }
   void TearDown() override {
     releasekeys();
-    killscript();
-    hero = 0;
-  }
-
-  static void releasekeys() {
-    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
-  }
-  static void hold(std::initializer_list<int> keys) {
-    releasekeys();
-    for (int k : keys) key[k] = 1;
-  }
-
-  int addobject(int x, int y, int collisiontype, int triggertype, int walktype) {
-    int i = map->numnpc++;
-    map->clearnpc(i);
-    fieldobject& o = map->npc[i];
-    o.name = "obj" + std::to_string(i);
-    o.x = x;
-    o.y = y;
-    o.collisiontype = collisiontype;
-    o.triggertype = triggertype;
-    o.walktype = walktype;
-    o.bodyheight = 3.625;
-    return i;
+    resetgameglobals();
   }
 
   void run(int steps) {
@@ -92,7 +54,7 @@ protected:
 soundclass* LogicStep::sounds = nullptr;
 
 TEST_F(LogicStep, WalkingRightFourStepsMoves40WithTheWalkCycle) {
-  hold({KEY_RIGHT});
+  holdkeys({KEY_RIGHT});
   const int frames[4] = {0, 0, 1, 1};
   for (int s = 0; s < 4; s++) {
     run(1);
@@ -110,10 +72,10 @@ TEST_F(LogicStep, RefusedByTheMapShowsTheStandingFrameBlockedByAnObjectKeepsTheW
   for (bool wall : {true, false}) {
     SetUp();
     if (wall) map->normal[3][2] = -1;
-    else addobject(3, 2, 0, 0, 0);
+    else addobject(*map, 3 * 40, 2 * 40);
     h().frame = 1; // the frame of a walk in progress
     h().animcount = 4;
-    hold({KEY_RIGHT});
+    holdkeys({KEY_RIGHT});
     run(1);
     SCOPED_TRACE(wall ? "wall" : "solid object");
     EXPECT_EQ(pixelx(h()), 80);
@@ -124,8 +86,9 @@ TEST_F(LogicStep, RefusedByTheMapShowsTheStandingFrameBlockedByAnObjectKeepsTheW
 }
 
 TEST_F(LogicStep, PushingBlocks) {
-  int b = addobject(3, 2, 2, 0, 0);
-  hold({KEY_RIGHT});
+  int b = addobject(*map, 3 * 40, 2 * 40);
+  map->npc[b].collisiontype = 2;
+  holdkeys({KEY_RIGHT});
   run(4);
   EXPECT_EQ(pixelx(h()), 120);
   EXPECT_EQ(pixelx(map->npc[b]), 160);
@@ -136,8 +99,10 @@ TEST_F(LogicStep, PushingBlocks) {
 
   // A slide block goes 20 in the push and 20 in the same step's movement, then 20 a step.
   SetUp();
-  int s = addobject(3, 2, 2, 0, 4);
-  hold({KEY_RIGHT});
+  int s = addobject(*map, 3 * 40, 2 * 40);
+  map->npc[s].collisiontype = 2;
+  map->npc[s].walktype = 4;
+  holdkeys({KEY_RIGHT});
   run(1);
   EXPECT_EQ(pixelx(h()), 90);
   EXPECT_EQ(pixelx(map->npc[s]), 160);
@@ -162,7 +127,7 @@ TEST_F(LogicStep, HeroFallsFromFiveToTheGroundInTenSteps) {
 }
 
 TEST_F(LogicStep, JumpFromTheCancelKey) {
-  hold({KEY_RSHIFT});
+  holdkeys({KEY_RSHIFT});
   run(1);
   EXPECT_TRUE(h().jumping);
   EXPECT_EQ(h().frame, 2);
@@ -173,7 +138,7 @@ TEST_F(LogicStep, JumpFromTheCancelKey) {
   EXPECT_FALSE(h().jumping);
   releasekeys();
   run(1);
-  hold({KEY_RSHIFT});
+  holdkeys({KEY_RSHIFT});
   run(1);
   EXPECT_TRUE(h().jumping);
 }
@@ -184,9 +149,9 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
   map->statement[2] = "wait 5;";
   map->numstatements = 3;
 
-  int t = addobject(3, 2, 0, 0, 0);
+  int t = addobject(*map, 3 * 40, 2 * 40);
   h().dir = 3;
-  hold({KEY_RCONTROL});
+  holdkeys({KEY_RCONTROL});
   run(1);
   EXPECT_EQ(scriptname, "obj1");
   EXPECT_EQ(scriptholder, t);
@@ -195,8 +160,9 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
 
   SetUp();
   map->flag[3] = 0;
-  addobject(3, 2, 0, 2, 0); // a solid bump object
-  hold({KEY_RIGHT});
+  int b = addobject(*map, 3 * 40, 2 * 40);
+  map->npc[b].triggertype = 2; // a solid bump object
+  holdkeys({KEY_RIGHT});
   run(1);
   EXPECT_EQ(scriptname, "obj1");
   EXPECT_EQ(map->flag[3], 0);
@@ -208,7 +174,7 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
 // rain switched on while rainframe is 0 is first drawn with frame 7.
 TEST_F(LogicStep, RainKeyThenTheRainStepInTheSameStep) {
   rainframe = 0;
-  hold({KEY_LCONTROL});
+  holdkeys({KEY_LCONTROL});
   run(1);
   EXPECT_TRUE(raining);
   EXPECT_EQ(rainframe, 7);
@@ -222,10 +188,10 @@ TEST_F(LogicStep, RainStatementThenTheRainStepInTheSameStep) {
   map->statement[0] = "npc obj1{";
   map->statement[1] = "rain on;";
   map->numstatements = 2;
-  addobject(3, 2, 0, 0, 0);
+  addobject(*map, 3 * 40, 2 * 40);
   h().dir = 3;
   rainframe = 0;
-  hold({KEY_RCONTROL});
+  holdkeys({KEY_RCONTROL});
   run(1);
   EXPECT_TRUE(raining);
   EXPECT_EQ(rainframe, 7);
@@ -237,7 +203,8 @@ TEST_F(LogicStep, RainStatementThenTheRainStepInTheSameStep) {
 // Gravity comes before the objects' own movement: a walk-in-place object in the air falls
 // (frame 2) and then runs its walk cycle, which sets its frame again in the same step.
 TEST_F(LogicStep, JumpingAndGravityBeforeObjectMovement) {
-  int w = addobject(5, 2, 0, 0, 5);
+  int w = addobject(*map, 5 * 40, 2 * 40);
+  map->npc[w].walktype = 5;
   map->npc[w].height = 2.0;
   run(1);
   EXPECT_EQ(map->npc[w].height, 1.5);
@@ -251,9 +218,9 @@ TEST_F(LogicStep, AJumpEntersGroundTwoUnitsHighNotThree) {
   for (int ground : {2, 3}) {
     SetUp();
     map->height[3][2] = ground;
-    hold({KEY_RSHIFT});
+    holdkeys({KEY_RSHIFT});
     run(1);
-    hold({KEY_RIGHT});
+    holdkeys({KEY_RIGHT});
     run(9);
     SCOPED_TRACE(ground);
     EXPECT_EQ(pixelx(h()), 80); // refused up to the top of the jump

@@ -7,35 +7,7 @@
 #include <vector>
 
 #include "map/map.h"
-
-// '#' a blocking tile, anything else open ground of height 0.
-static std::unique_ptr<mapclass> buildmap(const std::vector<std::string>& rows) {
-  auto m = std::make_unique<mapclass>();
-  m->mapheight = (int)rows.size();
-  m->mapwidth = (int)rows[0].size();
-  for (int y = 0; y < m->mapheight; y++)
-    for (int x = 0; x < m->mapwidth; x++) m->normal[x][y] = rows[y][x] == '#' ? -1 : 1;
-  m->numnpc = 0;
-  return m;
-}
-
-static int addobject(mapclass& m, int px, int py, int walktype, int collisiontype = 0) {
-  int i = m.numnpc++;
-  m.clearnpc(i);
-  fieldobject& o = m.npc[i];
-  o.name = "obj" + std::to_string(i);
-  o.x = (px + 39) / 40;
-  o.xoff = px - o.x * 40;
-  o.y = (py + 39) / 40;
-  o.yoff = py - o.y * 40;
-  o.walktype = walktype;
-  o.collisiontype = collisiontype;
-  o.bodyheight = 3.625;
-  return i;
-}
-
-static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
-static int pixely(const fieldobject& o) { return o.y * 40 + o.yoff; }
+#include "tests/support.h"
 
 static void step(mapclass& m) {
   m.calculatecornercoor();
@@ -43,8 +15,8 @@ static void step(mapclass& m) {
 }
 
 TEST(Animation, FrameSequenceEachFrameThreeSteps) {
-  auto m = buildmap({"."});
-  int o = addobject(*m, 0, 0, 0);
+  auto m = drawnmap({"."});
+  int o = addobject(*m, 0, 0);
   const int frames[15] = {0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2, 0, 0, 0, 1};
   for (int s = 0; s < 15; s++) {
     m->calculatecornercoor();
@@ -55,8 +27,8 @@ TEST(Animation, FrameSequenceEachFrameThreeSteps) {
 }
 
 TEST(Animation, AtMostOncePerStepAndNotAfterARefusedMove) {
-  auto m = buildmap({"#."});
-  int o = addobject(*m, 40, 0, 0);
+  auto m = drawnmap({"#."});
+  int o = addobject(*m, 40, 0);
   m->calculatecornercoor();
   m->npcanimation(o);
   m->npcanimation(o);
@@ -76,8 +48,9 @@ static int dx(int dir) { return dir == 2 ? -1 : dir == 3 ? 1 : 0; }
 static int dy(int dir) { return dir == 1 ? -1 : dir == 0 ? 1 : 0; }
 
 TEST(Wander, TurnsStaysThenWalks24StepsThenTurnsAgain) {
-  auto m = buildmap(std::vector<std::string>(5, "....."));
-  int w = addobject(*m, 80, 80, 1);
+  auto m = drawnmap(std::vector<std::string>(5, "....."));
+  int w = addobject(*m, 80, 80);
+  m->npc[w].walktype = 1;
   srand(1234);
   int first = rand() % 4;
   int second = rand() % 4;
@@ -106,8 +79,9 @@ TEST(Wander, TurnsStaysThenWalks24StepsThenTurnsAgain) {
 }
 
 TEST(Wander, BlockedWandererStandsAndCountsDown) {
-  auto m = buildmap({"#.#"});
-  int w = addobject(*m, 40, 0, 1);
+  auto m = drawnmap({"#.#"});
+  int w = addobject(*m, 40, 0);
+  m->npc[w].walktype = 1;
   m->npc[w].movecount = 5;
   m->npc[w].dir = 2;
   step(*m);
@@ -126,10 +100,12 @@ TEST(Wander, TwoWanderersDrawInIndexOrderFromOneSequence) {
     d1 = rand() % 4;
     if (d0 != d1) break;
   }
-  auto m = buildmap(std::vector<std::string>(5, "....."));
-  addobject(*m, 0, 0, 0); // a still hero first
-  int a = addobject(*m, 80, 80, 1);
-  int b = addobject(*m, 80, 80, 1);
+  auto m = drawnmap(std::vector<std::string>(5, "....."));
+  addobject(*m, 0, 0); // a still hero first
+  int a = addobject(*m, 80, 80);
+  m->npc[a].walktype = 1;
+  int b = addobject(*m, 80, 80);
+  m->npc[b].walktype = 1;
   srand(seed);
   step(*m);
   EXPECT_EQ(m->npc[a].dir, d0);
@@ -137,8 +113,10 @@ TEST(Wander, TwoWanderersDrawInIndexOrderFromOneSequence) {
 }
 
 TEST(Slide, TravelsTwentyAStepUntilRefused) {
-  auto m = buildmap({".......#"});
-  int b = addobject(*m, 40, 0, 4, 2);
+  auto m = drawnmap({".......#"});
+  int b = addobject(*m, 40, 0);
+  m->npc[b].walktype = 4;
+  m->npc[b].collisiontype = 2;
   m->npc[b].movecount = 1;
   m->npc[b].dir = 3;
   // Column 7 blocks: the last free place is 240; the move to 260 reaches it and is refused.
@@ -154,8 +132,10 @@ TEST(Slide, TravelsTwentyAStepUntilRefused) {
 }
 
 TEST(Slide, RefusedAtOnceStopsInThatStep) {
-  auto m = buildmap({"..#"});
-  int b = addobject(*m, 40, 0, 4, 2);
+  auto m = drawnmap({"..#"});
+  int b = addobject(*m, 40, 0);
+  m->npc[b].walktype = 4;
+  m->npc[b].collisiontype = 2;
   m->npc[b].movecount = 1;
   m->npc[b].dir = 3;
   step(*m);
@@ -165,8 +145,10 @@ TEST(Slide, RefusedAtOnceStopsInThatStep) {
 }
 
 TEST(Slide, AtRestDoesNothing) {
-  auto m = buildmap({"...."});
-  int b = addobject(*m, 40, 0, 4, 2);
+  auto m = drawnmap({"...."});
+  int b = addobject(*m, 40, 0);
+  m->npc[b].walktype = 4;
+  m->npc[b].collisiontype = 2;
   m->npc[b].dir = 3;
   step(*m);
   EXPECT_EQ(pixelx(m->npc[b]), 40);
@@ -174,8 +156,9 @@ TEST(Slide, AtRestDoesNothing) {
 }
 
 TEST(WalkInPlace, KeepsPlaceAndFacingAndRunsTheCycle) {
-  auto m = buildmap({"..."});
-  int o = addobject(*m, 40, 0, 5); // the party is moved by its walk code too
+  auto m = drawnmap({"..."});
+  int o = addobject(*m, 40, 0);
+  m->npc[o].walktype = 5; // the party is moved by its walk code too
   m->npc[o].dir = 2;
   const int frames[4] = {0, 0, 1, 1};
   for (int s = 0; s < 4; s++) {
@@ -188,9 +171,10 @@ TEST(WalkInPlace, KeepsPlaceAndFacingAndRunsTheCycle) {
 }
 
 TEST(WalkInPlace, RefusedWhenASolidObjectOverlapsIt) {
-  auto m = buildmap({"..."});
-  int o = addobject(*m, 40, 0, 5);
-  addobject(*m, 50, 0, 0);
+  auto m = drawnmap({"..."});
+  int o = addobject(*m, 40, 0);
+  m->npc[o].walktype = 5;
+  addobject(*m, 50, 0);
   step(*m);
   EXPECT_EQ(m->npc[o].animcount, 0);
   EXPECT_TRUE(m->npc[o].animated);
@@ -199,8 +183,9 @@ TEST(WalkInPlace, RefusedWhenASolidObjectOverlapsIt) {
 
 TEST(Movement, OtherWalkCodesStandStill) {
   for (int code : {-1, 0, 2, 3, 6}) {
-    auto m = buildmap({"..."});
-    int o = addobject(*m, 40, 0, code);
+    auto m = drawnmap({"..."});
+    int o = addobject(*m, 40, 0);
+    m->npc[o].walktype = code;
     m->npc[o].dir = 3;
     m->npc[o].movecount = 1;
     srand(99);

@@ -1,6 +1,5 @@
 // test_objectstatements.cpp -- the object and cell statements run on a small map
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -17,8 +16,8 @@ namespace {
 imageclass* images = nullptr;
 soundclass* sounds = nullptr;
 
-// A 10 x 10 map of open flat ground with 8 objects; object 3 holds the script and
-// stands at tile (5, 5); the hero is object 0.
+// A 10 x 10 map of open flat ground of tile 0 (the cell tests count the cells that are not 0)
+// with 8 objects; object 3 holds the script and stands at tile (5, 5); the hero is object 0.
 class ObjectStatements : public ::testing::Test {
 protected:
   std::unique_ptr<mapclass> map;
@@ -26,19 +25,14 @@ protected:
 
   static void SetUpTestSuite() {
     if (sounds) return;
-    startheadless();
-    std::string dir = scratchdir();
-    ASSERT_TRUE(makemediatree(dir));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_NE(entermediatree(), "");
     images = new imageclass;
     sounds = new soundclass;
   }
 
   void SetUp() override {
-    map = std::make_unique<mapclass>();
+    map = openmap(10, 10, 0);
     boxes = std::make_unique<textboxclass>();
-    map->mapwidth = 10;
-    map->mapheight = 10;
     map->numnpc = 8;
     for (int i = 0; i < 8; i++) {
       map->npc[i].name = "o" + std::to_string(i);
@@ -48,19 +42,12 @@ protected:
     }
     map->npc[3].x = 5;
     map->npc[3].y = 5;
-    killscript();
+    resetgameglobals();
     scriptholder = 3;
-    scriptwalktype = 0;
-    build6fix1 = false;
-    hero = 0;
-    partysize = 1;
   }
 
   void run(statementhandler h, const std::string& statement) {
-    wordlist w;
-    splitwords(statement, interpreterseparators, w);
-    scriptcontext c{*map, *boxes, *images, *sounds, w};
-    h(c);
+    runhandler(h, statement, *map, *boxes, *images, *sounds);
   }
 };
 

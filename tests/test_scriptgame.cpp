@@ -2,11 +2,12 @@
 // statement keyword, played through the logic step with a scripted key sequence
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "map/map.h"
 #include "media/media.h"
@@ -18,18 +19,11 @@
 
 namespace {
 
-std::string cellrows(int w, int h) {
-  std::string s;
-  for (int i = 0; i < w * h; i++) s += "0 -1 0 0\n";
-  return s;
-}
-
 // The first map: a guard to talk to, a block to bump into, a mat to step on, four rocks on
 // the tiles of the puzzle test and a spare object to delete.
-const char* startmap =
-    "8\n"
-    "4 4 guard\n6 5 bumper\n0 3 rock\n3 6 rock\n9 6 rock\n12 3 rock\n8 8 spare\n5 7 mat\n"
-    "13 10\n13 10\n";
+const std::vector<std::string> startobjects = {"4 4 guard", "6 5 bumper", "0 3 rock",
+                                               "3 6 rock",  "9 6 rock",   "12 3 rock",
+                                               "8 8 spare", "5 7 mat"};
 
 const char* startscript =
     "npc init{\n"
@@ -84,8 +78,6 @@ const char* startscript =
     "  changemap second 2 2 3;\n"
     "  set 40 1;\n";
 
-const char* secondmap = "1\n5 5 keeper\n8 8\n8 8\n";
-
 const char* secondscript =
     "npc init{ npcinit 0 33 0 3 0; set 41 on;\n"
     "npc arrive{ fadein; camera 1 4; custom finale;\n"
@@ -102,20 +94,14 @@ protected:
   void SetUp() override {
     startheadless();
     alfont_init();
-    std::string dir = scratchdir();
-    ASSERT_TRUE(makemediatree(dir));
-    writefile(dir + "/maps/start.map", std::string(startmap) + cellrows(13, 10));
-    writefile(dir + "/maps/start.scr", startscript);
-    writefile(dir + "/maps/second.map", std::string(secondmap) + cellrows(8, 8));
-    writefile(dir + "/maps/second.scr", secondscript);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_NE(entermediatree(), "");
+    writefile("maps/start.map", mapfiletext(startobjects, 13, 10, flatcells(0)));
+    writefile("maps/start.scr", startscript);
+    writefile("maps/second.map", mapfiletext({"5 5 keeper"}, 8, 8, flatcells(0)));
+    writefile("maps/second.scr", secondscript);
+    resetgameglobals();
     soundon = false;
-    exitstatus = 0;
-    killgame = playerlock = raining = fadeon = false;
-    fadelevel = 0;
-    hero = 0;
-    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-    for (int i = 0; i < 8; i++) kpress[i] = khit[i] = false;
+    releasekeys();
 
     // Start-up as the main function does it.
     graphics = std::make_unique<graphicsclass>();
@@ -124,19 +110,11 @@ protected:
     boxes = std::make_unique<textboxclass>();
     sounds = std::make_unique<soundclass>();
     map = std::make_unique<mapclass>();
-    map->autoscript = "NULL";
-    map->startautoscript = false;
-    map->loadmap("maps/start", *boxes, *images, *sounds);
-    partysize = 1;
-    map->npc[0].init(4, 5, 24, 0, 0, "Pim");
-    map->npc[0].dir = 1;
-    killscript();
-    scriptname = "intro";
-    map->startposition();
+    startgame(*map, *boxes, *images, *sounds, "maps/start");
   }
   void TearDown() override {
-    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-    killgame = false;
+    releasekeys();
+    resetgameglobals();
     map.reset();
     graphics.reset();
   }

@@ -26,36 +26,23 @@ protected:
   std::unique_ptr<soundclass> sounds;
 
   static void SetUpTestSuite() {
-    startheadless();
-    mediadir = scratchdir();
-    makemediatree(mediadir);
+    mediadir = entermediatree();
+    ASSERT_NE(mediadir, "");
   }
 
   void SetUp() override {
     ASSERT_EQ(chdir(mediadir.c_str()), 0);
+    resetgameglobals();
     soundon = false;
-    exitstatus = 0;
-    map = std::make_unique<mapclass>();
+    map = openmap(20, 20, 0);
     boxes = std::make_unique<textboxclass>();
     images = std::make_unique<imageclass>();
     sounds = std::make_unique<soundclass>();
     map->autoscript = "NULL";
-    map->mapwidth = map->mapheight = 20;
     map->numnpc = 4;
     for (int i = 0; i < 4; i++) map->npc[i].init(2 + 2 * i, 2, 0, 0, 3, "NULL");
-    killscript();
-    scriptmode = scriptcount = 0;
-    scriptdo = scriptdocount = 0;
-    build6fix1 = false;
-    hero = 0;
-    partysize = 1;
-    playerlock = raining = fadeon = killgame = false;
-    fadelevel = 0;
   }
-  void TearDown() override {
-    killgame = false;
-    exitstatus = 0;
-  }
+  void TearDown() override { resetgameglobals(); }
 
   // The statements of the script file, header lines included.
   void script(const std::vector<std::string>& statements) {
@@ -312,9 +299,7 @@ protected:
     Statements::SetUp();
     dir = scratchdir();
     // A 15 x 15 map with one object at (1, 1); its script is given per test.
-    std::string cells;
-    for (int i = 0; i < 15 * 15; i++) cells += "0 -1 0 0\n";
-    writefile(dir + "/maps/next.map", "1\n1 1 guide\n15 15\n15 15\n" + cells);
+    writefile(dir + "/maps/next.map", mapfiletext({"1 1 guide"}, 15, 15, flatcells(0)));
     ASSERT_EQ(chdir(dir.c_str()), 0);
   }
 };

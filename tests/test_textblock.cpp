@@ -1,6 +1,5 @@
 // test_textblock.cpp -- text blocks: joining words into lines, opening and closing a block, box placement
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -29,9 +28,7 @@ protected:
     if (graphics) return;
     startheadless();
     alfont_init();
-    std::string dir = scratchdir();
-    ASSERT_TRUE(makemediatree(dir));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_NE(entermediatree(), "");
     graphics = new graphicsclass; // loads gamefont at size 20
     images = new imageclass;
     sounds = new soundclass;
@@ -42,22 +39,12 @@ protected:
     map = std::make_unique<mapclass>();
     boxes = std::make_unique<textboxclass>();
     map->numnpc = 8;
-    killscript();
-    scriptmode = 0;
-    scriptcount = 0;
-    longestline = 0;
-    speaker = 0;
-    textheight = 0.0;
-    hero = 0;
-    partysize = 1;
+    resetgameglobals();
   }
 
   // Executes one statement, cut as the interpreter cuts it, with the given handler.
   void run(statementhandler h, const std::string& statement) {
-    wordlist w;
-    splitwords(statement, interpreterseparators, w);
-    scriptcontext c{*map, *boxes, *images, *sounds, w};
-    h(c);
+    runhandler(h, statement, *map, *boxes, *images, *sounds);
   }
 
   // Executes one statement through the interpreter's own dispatch.
@@ -426,16 +413,12 @@ class Conversation : public TextBlock {
 protected:
   void SetUp() override {
     TextBlock::SetUp();
-    std::string cells;
-    for (int i = 0; i < 8 * 8; i++) cells += "0 -1 0 0\n";
-    writefile("maps/talk.map", "1\n4 4 guard\n8 8\n8 8\n" + cells);
+    writefile("maps/talk.map", mapfiletext({"4 4 guard"}, 8, 8, flatcells(0)));
     writefile("maps/talk.scr",
               "npc init{ npcinit 0 30 0 0 0;\n"
               "npc guard{\n text Guard;\n Halt;\n };\n text;\n Go on;\n };\n set 5 1;\n");
     soundon = false;
-    killgame = playerlock = raining = fadeon = false;
-    for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-    for (int i = 0; i < 8; i++) kpress[i] = khit[i] = false;
+    releasekeys();
     map->autoscript = "NULL";
     map->startautoscript = false;
     map->loadmap("maps/talk", *boxes, *images, *sounds);
@@ -444,7 +427,7 @@ protected:
     map->npc[0].height = map->npc[0].tempheight = 0.0;
     killscript();
   }
-  void TearDown() override { key[KEY_RCONTROL] = 0; }
+  void TearDown() override { releasekeys(); }
   void step() { process_logic(*map, *boxes, *images, *sounds); }
   void confirm() {
     key[KEY_RCONTROL] = 1;

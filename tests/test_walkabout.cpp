@@ -10,10 +10,8 @@
 #include "map/map.h"
 #include "script/script.h"
 #include "shell/shell.h"
+#include "tests/support.h"
 #include "textbox/textbox.h"
-
-static int pixelx(const fieldobject& o) { return o.x * 40 + o.xoff; }
-static int pixely(const fieldobject& o) { return o.y * 40 + o.yoff; }
 
 class Walkabout : public testing::Test {
 protected:
@@ -21,52 +19,19 @@ protected:
   std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
 
   // A 10 x 10 map of open ground 0; the hero, object 0, at pixel (200, 200) facing right.
+  // Called again by the tests that run a table of cases: the map object and the text boxes
+  // are kept, the cells and objects laid anew.
   void SetUp() override {
     releasekeys();
-    processinput();
-    killscript();
-    killgame = false;
-    playerlock = false;
-    raining = false;
-    hero = 0;
-    map->mapwidth = 10;
-    map->mapheight = 10;
-    for (int x = 0; x < 10; x++)
-      for (int y = 0; y < 10; y++) map->normal[x][y] = 1;
-    map->numnpc = 0;
-    addobject(200, 200, 0);
+    resetgameglobals();
+    makeopen(*map, 10, 10);
+    addobject(*map, 200, 200);
     map->npc[0].name = "Pim";
     map->npc[0].dir = 3;
   }
   void TearDown() override {
     releasekeys();
-    killgame = false;
-    playerlock = false;
-    raining = false;
-    hero = 0;
-  }
-
-  static void releasekeys() {
-    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
-  }
-  static void hold(std::initializer_list<int> keys) {
-    releasekeys();
-    for (int k : keys) key[k] = 1;
-  }
-
-  int addobject(int px, int py, int triggertype, int collisiontype = 0) {
-    int i = map->numnpc++;
-    map->clearnpc(i);
-    fieldobject& o = map->npc[i];
-    o.name = "obj" + std::to_string(i);
-    o.x = (px + 39) / 40;
-    o.xoff = px - o.x * 40;
-    o.y = (py + 39) / 40;
-    o.yoff = py - o.y * 40;
-    o.triggertype = triggertype;
-    o.collisiontype = collisiontype;
-    o.bodyheight = 3.625;
-    return i;
+    resetgameglobals();
   }
 
   // The logic step up to the walk-around input.
@@ -96,7 +61,7 @@ TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
   int n = 0;
   for (const row& c : cases) {
     SetUp();
-    hold(c.keys);
+    holdkeys(c.keys);
     inputstep();
     SCOPED_TRACE(testing::Message() << "case " << n++);
     EXPECT_EQ(pixelx(h()), 200 + c.dx);
@@ -108,7 +73,7 @@ TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
 
 TEST_F(Walkabout, DiagonalIsTwoMovesTheSecondFromWhereTheFirstEnded) {
   map->normal[6][6] = -1; // only reached by the down move after the right one
-  hold({KEY_RIGHT, KEY_DOWN});
+  holdkeys({KEY_RIGHT, KEY_DOWN});
   inputstep();
   EXPECT_EQ(pixelx(h()), 210);
   EXPECT_EQ(pixely(h()), 200);
@@ -117,7 +82,7 @@ TEST_F(Walkabout, DiagonalIsTwoMovesTheSecondFromWhereTheFirstEnded) {
 
   SetUp();
   map->normal[6][5] = -1; // the right move is refused, the down move is taken
-  hold({KEY_RIGHT, KEY_DOWN});
+  holdkeys({KEY_RIGHT, KEY_DOWN});
   inputstep();
   EXPECT_EQ(pixelx(h()), 200);
   EXPECT_EQ(pixely(h()), 210);
@@ -126,11 +91,11 @@ TEST_F(Walkabout, DiagonalIsTwoMovesTheSecondFromWhereTheFirstEnded) {
 }
 
 TEST_F(Walkabout, LockStopsWalkingAndJumpingOnly) {
-  addobject(240, 200, 0); // a talk partner in front
+  addobject(*map, 240, 200); // a talk partner in front
   map->statement[0] = "npc obj1{";
   map->numstatements = 1;
   playerlock = true;
-  hold({KEY_RIGHT, KEY_RSHIFT, KEY_RCONTROL, KEY_LCONTROL, KEY_ESC});
+  holdkeys({KEY_RIGHT, KEY_RSHIFT, KEY_RCONTROL, KEY_LCONTROL, KEY_ESC});
   inputstep();
   EXPECT_EQ(pixelx(h()), 200);
   EXPECT_FALSE(h().jumping);
@@ -142,7 +107,7 @@ TEST_F(Walkabout, LockStopsWalkingAndJumpingOnly) {
 TEST_F(Walkabout, WalkingGoesOnWhileATextBoxWaits) {
   scriptname = "someone";
   scripttime = -1;
-  hold({KEY_RIGHT});
+  holdkeys({KEY_RIGHT});
   inputstep();
   EXPECT_EQ(pixelx(h()), 210);
 }
@@ -158,7 +123,7 @@ TEST_F(Walkabout, JumpOnlyWhenStandingExactlyOnTheGround) {
     h().jumping = c.jumping;
     h().height = c.height;
     h().tempheight = c.tempheight;
-    hold({KEY_RSHIFT});
+    holdkeys({KEY_RSHIFT});
     inputstep();
     SCOPED_TRACE(testing::Message() << c.jumping << " " << c.height << " " << c.tempheight);
     EXPECT_EQ(h().jumping, c.starts || c.jumping);
@@ -173,10 +138,10 @@ TEST_F(Walkabout, JumpOnlyWhenStandingExactlyOnTheGround) {
 }
 
 TEST_F(Walkabout, ConfirmHeldGivesOneHit) {
-  int o = addobject(240, 200, 0);
+  int o = addobject(*map, 240, 200);
   map->statement[0] = "npc obj1{";
   map->numstatements = 1;
-  hold({KEY_RCONTROL});
+  holdkeys({KEY_RCONTROL});
   inputstep();
   EXPECT_EQ(scriptname, "obj1");
   EXPECT_EQ(scriptholder, o);
@@ -188,7 +153,7 @@ TEST_F(Walkabout, ConfirmHeldGivesOneHit) {
 
   releasekeys();
   inputstep();
-  hold({KEY_RCONTROL});
+  holdkeys({KEY_RCONTROL});
   inputstep();
   EXPECT_EQ(scriptname, "obj1");
 }
@@ -202,10 +167,12 @@ TEST_F(Walkabout, TalkProbeByTriggerAndCollisionCode) {
   };
   for (const row& c : cases) {
     SetUp();
-    int o = addobject(c.px, 200, c.triggertype, c.collisiontype);
+    int o = addobject(*map, c.px, 200);
+    map->npc[o].triggertype = c.triggertype;
+    map->npc[o].collisiontype = c.collisiontype;
     map->statement[0] = "npc obj1{";
     map->numstatements = 1;
-    hold({KEY_RCONTROL});
+    holdkeys({KEY_RCONTROL});
     inputstep();
     SCOPED_TRACE(testing::Message() << "trigger " << c.triggertype << " collision " << c.collisiontype
                                     << " at " << c.px);
@@ -227,10 +194,12 @@ TEST_F(Walkabout, RefusedProbeMarksTheHero) {
   for (const row& c : cases) {
     SetUp();
     if (c.wall) map->normal[6][5] = -1;
-    addobject(240, 200, c.wall ? 0 : 2, c.collisiontype);
+    int o = addobject(*map, 240, 200);
+    map->npc[o].triggertype = c.wall ? 0 : 2;
+    map->npc[o].collisiontype = c.collisiontype;
     map->statement[0] = "npc obj1{";
     map->numstatements = 1;
-    hold({KEY_RCONTROL});
+    holdkeys({KEY_RCONTROL});
     inputstep();
     SCOPED_TRACE(testing::Message() << "wall " << c.wall << " collision " << c.collisiontype);
     EXPECT_EQ(scriptname, "NULL");
@@ -243,7 +212,7 @@ TEST_F(Walkabout, RefusedProbeMarksTheHero) {
 
 TEST_F(Walkabout, RefusedProbeStopsTheCycleOfAWalkInTheSameStep) {
   map->normal[6][5] = -1;
-  hold({KEY_RCONTROL, KEY_DOWN});
+  holdkeys({KEY_RCONTROL, KEY_DOWN});
   inputstep();
   EXPECT_EQ(pixely(h()), 210);  // the walk still goes ...
   EXPECT_EQ(h().animcount, 0); // ... but the refused probe marked the hero animated
@@ -251,7 +220,7 @@ TEST_F(Walkabout, RefusedProbeStopsTheCycleOfAWalkInTheSameStep) {
 }
 
 TEST_F(Walkabout, ProbeLeavesTheWalkToStartFromTheCommittedPlace) {
-  hold({KEY_RCONTROL, KEY_RIGHT});
+  holdkeys({KEY_RCONTROL, KEY_RIGHT});
   inputstep();
   EXPECT_EQ(scriptholder, -2);
   EXPECT_EQ(pixelx(h()), 210);
@@ -261,11 +230,11 @@ TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
   // Waiting for steps or a fade: nothing at all, not even a probe.
   for (int t : {5, -2, -3}) {
     SetUp();
-    addobject(240, 200, 0);
+    addobject(*map, 240, 200);
     scriptname = "busy";
     scripttime = t;
     scriptholder = 7;
-    hold({KEY_RCONTROL});
+    holdkeys({KEY_RCONTROL});
     inputstep();
     EXPECT_EQ(scripttime, t);
     EXPECT_EQ(scriptholder, 7);
@@ -279,21 +248,21 @@ TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
   ASSERT_EQ(boxes->textbox[0].state, 1);
   scriptname = "busy";
   scripttime = -1;
-  hold({KEY_RCONTROL});
+  holdkeys({KEY_RCONTROL});
   inputstep();
   EXPECT_EQ(scripttime, 0);
   EXPECT_EQ(boxes->textbox[0].state, 2);
 }
 
 TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
-  hold({KEY_LCONTROL});
+  holdkeys({KEY_LCONTROL});
   inputstep();
   EXPECT_TRUE(raining);
   inputstep();
   EXPECT_TRUE(raining);
   releasekeys();
   inputstep();
-  hold({KEY_LCONTROL});
+  holdkeys({KEY_LCONTROL});
   inputstep();
   EXPECT_FALSE(raining);
 }
@@ -303,9 +272,9 @@ TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
 TEST_F(Walkabout, HeroOutsideTheArraySkipsOnlyWhatActsOnTheHero) {
   for (int bad : {-1, 103}) {
     SetUp();
-    addobject(240, 200, 0);
+    addobject(*map, 240, 200);
     hero = bad;
-    hold({KEY_RIGHT, KEY_RCONTROL, KEY_LCONTROL, KEY_RSHIFT, KEY_ESC});
+    holdkeys({KEY_RIGHT, KEY_RCONTROL, KEY_LCONTROL, KEY_RSHIFT, KEY_ESC});
     inputstep();
     EXPECT_TRUE(killgame);
     EXPECT_TRUE(raining);
@@ -322,7 +291,7 @@ TEST_F(Walkabout, HeroOutsideTheArraySkipsOnlyWhatActsOnTheHero) {
     scriptname = "busy";
     scripttime = -1;
     hero = bad;
-    hold({KEY_RCONTROL});
+    holdkeys({KEY_RCONTROL});
     inputstep();
     EXPECT_EQ(scripttime, 0);
     EXPECT_EQ(boxes->textbox[0].state, 2);
