@@ -34,8 +34,9 @@ startscreen() {
   fail "no virtual screen could be started"
 }
 
-# The run folder: a copy of the built data tree.
+# The run folder: a copy of the built data tree; freshrun empties it first.
 makerun() { cp -r "$BUILD/data/." "$RUN/"; }
+freshrun() { rm -rf "${RUN:?}"/*; makerun; }
 
 # Sound goes to $RUN/audio.raw through ALSA's file plugin (unsigned 16-bit stereo, 44100 Hz).
 soundtofile() {
@@ -78,6 +79,25 @@ waitgame() {
     fi
     sleep 0.1
   done
+}
+
+# The game started and left alone until it ends by itself (a start-up failure): its status
+# must be $1 and its stderr must hold the text $2; $3 says what was tried.
+expectend() {
+  (cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
+  GAMEPID=$!
+  waitgame
+  [ "$STATUS" = "$1" ] || fail "$3: status $STATUS, not $1"
+  grep -q -- "$2" "$RUN/err.txt" || fail "$3: stderr does not say '$2'"
+}
+
+# The game started, given a second, and quit with Esc: status 0. $1 says what was tried.
+escquits() {
+  startgame
+  sleep 1
+  tap Escape
+  waitgame
+  [ "$STATUS" = 0 ] || fail "$1: Esc ended the game with status $STATUS"
 }
 
 # Keys: names (Left, Right, Escape) or X keycodes (105 Right Control, 62 Right Shift, 37 Left Control).

@@ -62,51 +62,27 @@ sys.exit(0 if len(heard) >= 3 and windows >= 9 else 1)
 PY
 
 # No sound device: it starts and quits cleanly all the same.
-rm -rf "${RUN:?}"/*
-makerun
+freshrun
 nosound
-startgame
-sleep 1
-tap Escape
-waitgame
-[ "$STATUS" = 0 ] || fail "without sound, Esc ended the game with status $STATUS"
+escquits "without sound"
 
 # A framerate beyond the timer's reach: it still draws and quits on Esc (it used to hang in vsync).
-rm -rf "${RUN:?}"/*
-makerun
+freshrun
 sed -i 's/^framerate.*/framerate = 5000000/' "$RUN/config.ini"
 grep -q 'framerate = 5000000' "$RUN/config.ini" || fail "the run's config.ini has no framerate line"
-startgame
-sleep 1
-tap Escape
-waitgame
-[ "$STATUS" = 0 ] || fail "with framerate 5000000, Esc ended the game with status $STATUS"
+escquits "with framerate 5000000"
 
 # No display: a message saying why, and status 1.
-rm -rf "${RUN:?}"/*
-makerun
-(cd "$RUN" && DISPLAY= exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
-GAMEPID=$!
-waitgame
-[ "$STATUS" = 1 ] || fail "without a display the game gave status $STATUS"
-grep -q "cannot start: ." "$RUN/err.txt" || fail "without a display the message gives no reason"
+freshrun
+DISPLAY= expectend 1 "cannot start: ." "without a display"
 
 # A missing sheet: a message naming it and status 1, before any frame.
-rm -rf "${RUN:?}"/*
-makerun
+freshrun
 rm "$RUN/graphics/people.pcx"
-(cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
-GAMEPID=$!
-waitgame
-[ "$STATUS" = 1 ] || fail "a missing sheet gave status $STATUS"
-grep -q "graphics/people.pcx" "$RUN/err.txt" || fail "the message does not name graphics/people.pcx"
+expectend 1 "graphics/people.pcx" "a missing sheet"
+
 # A malformed first map: a message naming the file and status 1, through the shut-down.
-rm -rf "${RUN:?}"/*
-makerun
+freshrun
 printf '2\n1 1 guard\n' >"$RUN/maps/map00.map"
-(cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
-GAMEPID=$!
-waitgame
-[ "$STATUS" = 1 ] || fail "a malformed map gave status $STATUS"
-grep -q "maps/map00.map" "$RUN/err.txt" || fail "the message does not name maps/map00.map"
+expectend 1 "maps/map00.map" "a malformed map"
 echo "ok"
