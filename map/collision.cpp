@@ -56,31 +56,42 @@ static int groundat(mapclass& map, long long x, long long y) {
   return x < INT_MIN || y < INT_MIN ? 0 : map.atheight((int)x, (int)y);
 }
 
+// The map test of the tentative footprint: a blocking tile, then (but for a slide object)
+// ground above the mover's elevation.
+static bool refusedbymap(mapclass& map, const fieldobject& m) {
+  const long long cx = m.testxoff < 0 ? m.testx - 1LL : m.testx;
+  const long long cy = m.testyoff < 0 ? m.testy - 1LL : m.testy;
+  const long long tilex[4] = {cx, m.testx, m.testx, cx};
+  const long long tiley[4] = {cy, m.testy, cy, m.testy};
+  bool refused = false;
+  for (int t = 0; t < 4; t++)
+    if (tileat(map, tilex[t], tiley[t]) < 0) refused = true;
+  if (!refused && m.walktype != 4)
+    for (int t = 0; t < 4; t++)
+      if (groundat(map, tilex[t], tiley[t]) > m.height) refused = true;
+  return refused;
+}
+
+// A corner of the box left..right x top..bottom lies in o's box of the start of the step.
+static bool cornerin(const fieldobject& o, int left, int top, int right, int bottom) {
+  return inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, top) ||
+         inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, bottom) ||
+         inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, top) ||
+         inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, bottom);
+}
+
 // An index outside the object array tests nothing, changes nothing and reports the move free.
 int mapclass::passability(int n, bool commit) {
   if (n < 0 || n > 102) return -2;
   fieldobject& m = npc[n];
 
-  const long long cx = m.testxoff < 0 ? m.testx - 1LL : m.testx;
-  const long long cy = m.testyoff < 0 ? m.testy - 1LL : m.testy;
-  const long long tilex[4] = {cx, m.testx, m.testx, cx};
-  const long long tiley[4] = {cy, m.testy, cy, m.testy};
-
   // Trigger code 3 passes both map tests, so such a mover may walk through walls and off the map.
-  if (m.triggertype != 3) {
-    bool refused = false;
-    for (int t = 0; t < 4; t++)
-      if (tileat(*this, tilex[t], tiley[t]) < 0) refused = true;
-    if (!refused && m.walktype != 4)
-      for (int t = 0; t < 4; t++)
-        if (groundat(*this, tilex[t], tiley[t]) > m.height) refused = true;
-    if (refused) {
-      // Marked even without commit: a probe refused by the map stops the walk cycle too.
-      m.animated = true;
-      m.contact = 1;
-      m.contactnpc = 0;
-      return -1;
-    }
+  if (m.triggertype != 3 && refusedbymap(*this, m)) {
+    // Marked even without commit: a probe refused by the map stops the walk cycle too.
+    m.animated = true;
+    m.contact = 1;
+    m.contactnpc = 0;
+    return -1;
   }
 
   const int left = static_cast<int>(m.testx * 40LL + m.testxoff);
@@ -95,11 +106,7 @@ int mapclass::passability(int n, bool commit) {
     fieldobject& o = npc[i];
     // Boxes are those of the start of the step: an object moved earlier in the step, a pushed
     // one included, is still met where it stood.
-    if (!inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, top) &&
-        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, bottom) &&
-        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, top) &&
-        !inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, bottom))
-      continue;
+    if (!cornerin(o, left, top, right, bottom)) continue;
     // 3.625 apart passes; a step-on object is met at any height difference.
     if (diff(o.height, m.height) >= 3.625 && o.triggertype != 1) continue;
     if (o.triggertype == 3) continue; // never met, whatever its collision code

@@ -214,6 +214,47 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
   }
 }
 
+// Makes the checked files the current map: the party keeps its slots (its elevation set
+// to 0), the map's objects fill the slots after it, then come the cells, the settling of
+// every object's elevation, and the statements.
+static void fillmap(mapclass& map, const mapfilecontent& m, const std::vector<std::string>& statements,
+                    int party) {
+  int n = static_cast<int>(m.objects.size());
+  map.numnpc = n + party;
+  for (int i = 0; i < party; i++) {
+    map.npc[i].bodyheight = 3.625;
+    map.npc[i].height = 0.0;
+  }
+  for (int k = 0; k < n; k++) {
+    int i = party + k;
+    map.clearnpc(i);
+    map.npc[i].x = m.objects[k].x;
+    map.npc[i].y = m.objects[k].y;
+    map.npc[i].name = m.objects[k].name;
+    map.npc[i].sprite = 0;
+    map.npc[i].walktype = 0;
+    map.npc[i].bodyheight = 3.625;
+    map.npc[i].height = 0.0;
+    map.npc[i].jumping = false;
+  }
+  map.mapwidth = m.width;
+  map.mapheight = m.height;
+  size_t c = 0;
+  for (int y = 0; y < map.mapheight; y++)
+    for (int x = 0; x < map.mapwidth; x++) {
+      map.normal[x][y] = m.cells[c++];
+      map.top[x][y] = m.cells[c++];
+      map.third[x][y] = m.cells[c++];
+      map.height[x][y] = m.cells[c++];
+    }
+  for (int i = 0; i < map.numnpc; i++) map.gettempheight(i);
+  for (int i = 0; i < map.numnpc; i++) map.heightpass(i);
+
+  map.numstatements = 0;
+  for (std::string& s : map.statement) s.clear();
+  for (const std::string& s : statements) map.statement[map.numstatements++] = s;
+}
+
 void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images,
                        soundclass& sounds) {
   killscript(); // a script that called "changemap" is over here
@@ -225,48 +266,15 @@ void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images
   }
   int party = partysize < 0 ? 0 : partysize > 103 ? 103 : partysize;
   {
-    // Both files are read and checked first, so a failed load leaves the map as it was.
+    // Both files are read and checked first, so a failed load leaves the map as it was;
+    // what was read is freed before the init run, which may load further maps.
     auto m = std::make_unique<mapfilecontent>();
     std::vector<std::string> statements;
     if (!mapfileparser(mappath).read(*m, party) || !readscript(scriptpath, statements)) {
       endgame();
       return;
     }
-
-    int n = static_cast<int>(m->objects.size());
-    numnpc = n + party;
-    for (int i = 0; i < party; i++) {
-      npc[i].bodyheight = 3.625;
-      npc[i].height = 0.0;
-    }
-    for (int k = 0; k < n; k++) {
-      int i = party + k;
-      clearnpc(i);
-      npc[i].x = m->objects[k].x;
-      npc[i].y = m->objects[k].y;
-      npc[i].name = m->objects[k].name;
-      npc[i].sprite = 0;
-      npc[i].walktype = 0;
-      npc[i].bodyheight = 3.625;
-      npc[i].height = 0.0;
-      npc[i].jumping = false;
-    }
-    mapwidth = m->width;
-    mapheight = m->height;
-    size_t c = 0;
-    for (int y = 0; y < mapheight; y++)
-      for (int x = 0; x < mapwidth; x++) {
-        normal[x][y] = m->cells[c++];
-        top[x][y] = m->cells[c++];
-        third[x][y] = m->cells[c++];
-        height[x][y] = m->cells[c++];
-      }
-    for (int i = 0; i < numnpc; i++) gettempheight(i);
-    for (int i = 0; i < numnpc; i++) heightpass(i);
-
-    numstatements = 0;
-    for (std::string& s : statement) s.clear();
-    for (const std::string& s : statements) statement[numstatements++] = s;
+    fillmap(*this, *m, statements, party);
   }
   loaddepth++;
   runinit(*this, boxes, images, sounds, scriptpath);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+// Until the first load the map is the whole storage: 100 x 100 cells of ground tile 0 at
+// height 0.
 mapclass::mapclass()
     : numnearnpc(0), campan(false), campansteps(0), mapwidth(100), mapheight(100), camx(0.0),
       camy(0.0), camxoff(0.0), camyoff(0.0), numnpc(0), texttitle(false), numstatements(0),

@@ -16,26 +16,28 @@ struct sheetgrid {
   int cols, rows;
 };
 
-// Stops the construction: one line on stderr, and the game exits with status 1.
+// Reports a file that failed: one line on stderr, and the game will exit with status 1.
+// The caller stops loading.
 static void loadfailed(const std::string& file, const std::string& problem) {
   fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
   exitstatus = 1;
 }
 
-// Loads a sheet into buffer as scratch and cuts it in index order; false when it failed.
-static bool cutsheet(BITMAP*& buffer, const sheetgrid& s, BITMAP** cells) {
-  buffer = load_pcx(s.file, dummypal);
-  if (!buffer) {
+// Loads a sheet into scratch (the back buffer's pointer, free until the sheets are cut) and
+// cuts it in index order; false when it failed. scratch is NULL again on return.
+static bool cutsheet(BITMAP*& scratch, const sheetgrid& s, BITMAP** cells) {
+  scratch = load_pcx(s.file, dummypal);
+  if (!scratch) {
     loadfailed(s.file, "missing or not a PCX picture");
     return false;
   }
   int gridw = s.cellw * s.cols, gridh = s.cellh * s.rows;
-  if (buffer->w < gridw || buffer->h < gridh) {
-    loadfailed(s.file, std::to_string(buffer->w) + " x " + std::to_string(buffer->h) +
+  if (scratch->w < gridw || scratch->h < gridh) {
+    loadfailed(s.file, std::to_string(scratch->w) + " x " + std::to_string(scratch->h) +
                            " is smaller than its grid of " + std::to_string(gridw) + " x " +
                            std::to_string(gridh));
-    destroy_bitmap(buffer);
-    buffer = NULL;
+    destroy_bitmap(scratch);
+    scratch = NULL;
     return false;
   }
   for (int row = 0; row < s.rows; row++)
@@ -44,15 +46,15 @@ static bool cutsheet(BITMAP*& buffer, const sheetgrid& s, BITMAP** cells) {
       cells[row * s.cols + col] = cell;
       if (!cell) {
         loadfailed(s.file, "no memory for its cells");
-        destroy_bitmap(buffer);
-        buffer = NULL;
+        destroy_bitmap(scratch);
+        scratch = NULL;
         return false;
       }
-      blit(buffer, cell, col * s.cellw, row * s.cellh, 0, 0, s.cellw, s.cellh);
+      blit(scratch, cell, col * s.cellw, row * s.cellh, 0, 0, s.cellw, s.cellh);
     }
   // The whole sheet is never used again once cut.
-  destroy_bitmap(buffer);
-  buffer = NULL;
+  destroy_bitmap(scratch);
+  scratch = NULL;
   return true;
 }
 

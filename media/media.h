@@ -43,6 +43,8 @@ public:
   void drawnpc(int x, int y, int t);       // people cell t, masked; t outside 0..215 draws nothing
   void drawlight(int x, int y, int t);     // light cell t with the current blender; t <= 0 nothing
   void box(int x, int y, int w, int h);    // bevelled grey panel covering w + 1 by h + 1 pixels
+  // Text in fontcolor(code) over a black shadow one pixel down-right, or bold inside a
+  // black outline one pixel wide; y is the top of the line. Empty text draws nothing.
   void print(int x, int y, std::string text, int code, bool bold);
   void fade(int level);                    // 0 unchanged .. 255 black
   void rain();                             // rain frame over the whole buffer, then the blue tint

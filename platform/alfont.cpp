@@ -30,8 +30,7 @@ struct ALFONT_FONT {
 static FT_Library ftlibrary = nullptr;
 static int textmode = -1; // background colour of drawn text; -1 none
 
-// Times the rasteriser has run, over all fonts. Not in the header: the tests read it with
-// their own extern declaration to see that drawn text comes from the cache.
+// The tests read it to see that drawn text comes from the glyph cache.
 int alfontglyphrenders = 0;
 
 int alfont_init() {

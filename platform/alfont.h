@@ -19,3 +19,5 @@ void alfont_textout(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, in
 int alfont_text_length(ALFONT_FONT* f, const char* s); // sum of the advances, in pixels
 int alfont_text_height(ALFONT_FONT* f);                // ascent plus descent at the current size
 int alfont_get_font_ascent(ALFONT_FONT* f);            // pixels from the top of the line to the baseline
+
+extern int alfontglyphrenders; // glyph cache misses, each a run of the rasteriser, over all fonts; tests read it

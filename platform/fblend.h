@@ -3,10 +3,10 @@
 
 #include <allegro.h>
 
-// Every pixel of the w x h area of src at (x, y) (the whole bitmap is the area here:
-// src's size) is faded toward color and written to dst at the same place. The picture
-// keeps the weight e = floor((fact + 7) / 8) of 32 (fact 255 or more: unchanged,
-// 0 or less: color); per channel floor(c * e / 32) + floor(color * (32 - e) / 32).
+// Every pixel of the whole of src is faded toward color and written to dst with src's
+// top-left corner at (x, y), clipped to dst's clipping rectangle; src and dst may be the
+// same bitmap. The picture keeps the weight e = floor((fact + 7) / 8) of 32 (fact 255 or
+// more: unchanged, 0 or less: color); per channel floor(c * e / 32) + floor(color * (32 - e) / 32).
 void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int fact);
 
 // Blends a filled w x h rectangle of color into dst at (x, y): the colour gets the

@@ -1,4 +1,5 @@
-// objects.cpp -- the object and cell statements: turning, moving, knocking back, setting up and removing objects
+// objects.cpp -- the object and cell statements: locking, turning, moving and knocking back
+// the holder, changing cells, setting up and removing objects, the puzzle test, the camera
 #include <climits>
 
 #include "map/map.h"
@@ -24,7 +25,8 @@ static int directionword(const std::string& w) {
   return -1;
 }
 
-static int n(const scriptcontext& c, int k) { return sti(c.words.word[k]); }
+// Word k of the statement as a number.
+static int numberword(const scriptcontext& c, int k) { return sti(c.words.word[k]); }
 
 // "locknpc" -- one saved walk code: a second lock before the unlock overwrites it.
 void run_locknpc(scriptcontext& c) {
@@ -44,10 +46,10 @@ void run_unlocknpc(scriptcontext& c) {
 // "dir" D T -- T is "-1" the holder, "-2" the hero, else a raw index.
 void run_dir(scriptcontext& c) {
   int d = directionword(c.words.word[1]);
-  if (d < 0) d = n(c, 1);
+  if (d < 0) d = numberword(c, 1);
   if (d < 0 || d > 3) return;
   const std::string& t = c.words.word[2];
-  const int target = t == "-1" ? scriptholder : t == "-2" ? hero : n(c, 2);
+  const int target = t == "-1" ? scriptholder : t == "-2" ? hero : numberword(c, 2);
   if (!isobject(target)) return;
   c.map.npc[target].dir = d;
 }
@@ -71,7 +73,7 @@ void run_movenpc(scriptcontext& c) {
   fieldobject* h = holder(c.map);
   const int d = directionword(c.words.word[1]);
   if (!h || d < 0) return;
-  h->move(d, n(c, 2), false);
+  h->move(d, numberword(c, 2), false);
   build6fix1 = true;
 }
 
@@ -79,8 +81,8 @@ void run_movenpc(scriptcontext& c) {
 static bool holdercell(scriptcontext& c, int& x, int& y) {
   fieldobject* h = holder(c.map);
   if (!h) return false;
-  const long long cx = (long long)h->x + n(c, 1);
-  const long long cy = (long long)h->y + n(c, 2);
+  const long long cx = (long long)h->x + numberword(c, 1);
+  const long long cy = (long long)h->y + numberword(c, 2);
   if (cx < INT_MIN || cx > INT_MAX || cy < INT_MIN || cy > INT_MAX) return false;
   x = (int)cx;
   y = (int)cy;
@@ -90,44 +92,44 @@ static bool holdercell(scriptcontext& c, int& x, int& y) {
 // "changetile" DX DY V -- the setters ignore cells off the map.
 void run_changetile(scriptcontext& c) {
   int x, y;
-  if (holdercell(c, x, y)) c.map.setnormal(x, y, n(c, 3));
+  if (holdercell(c, x, y)) c.map.setnormal(x, y, numberword(c, 3));
 }
 
 // "changetop" DX DY V
 void run_changetop(scriptcontext& c) {
   int x, y;
-  if (holdercell(c, x, y)) c.map.settop(x, y, n(c, 3));
+  if (holdercell(c, x, y)) c.map.settop(x, y, numberword(c, 3));
 }
 
 // "changeheight" DX DY V
 void run_changeheight(scriptcontext& c) {
   int x, y;
-  if (holdercell(c, x, y)) c.map.setheight(x, y, n(c, 3));
+  if (holdercell(c, x, y)) c.map.setheight(x, y, numberword(c, 3));
 }
 
 // "npcinit" N S W T C -- a step-on object carries nothing: nobody stands on it.
 void run_npcinit(scriptcontext& c) {
-  const long long i = (long long)n(c, 1) + partysize;
+  const long long i = (long long)numberword(c, 1) + partysize;
   if (!isobject(i)) return;
   fieldobject& o = c.map.npc[i];
-  o.sprite = n(c, 2);
-  o.walktype = n(c, 3);
-  o.triggertype = n(c, 4);
-  o.collisiontype = n(c, 5);
+  o.sprite = numberword(c, 2);
+  o.walktype = numberword(c, 3);
+  o.triggertype = numberword(c, 4);
+  o.collisiontype = numberword(c, 5);
   if (o.triggertype == 1) o.bodyheight = 0.0;
 }
 
 // "scriptholder" N -- a raw index; -1 is no shorthand here, so like any number outside the
 // array it leaves the holder as it was.
 void run_scriptholder(scriptcontext& c) {
-  const int i = n(c, 1);
+  const int i = numberword(c, 1);
   if (isobject(i)) scriptholder = i;
 }
 
 // "delete" N -- later objects move down one slot; the last slot in use keeps its old
 // contents. hero, scriptholder, speaker and contactnpc keep their numbers on purpose.
 void run_delete(scriptcontext& c) {
-  const int i = c.words.word[1] == "-1" ? scriptholder : n(c, 1);
+  const int i = c.words.word[1] == "-1" ? scriptholder : numberword(c, 1);
   if (!isobject(i)) return;
   const int inuse = c.map.numnpc < 103 ? c.map.numnpc : 103;
   for (int j = i; j < inuse - 1; j++) c.map.copynpc(j, j + 1);
@@ -148,11 +150,11 @@ void run_special(scriptcontext& c) {
 
 // "camera" N S -- hands control to object N (-1 the holder) and glides to it in S steps.
 void run_camera(scriptcontext& c) {
-  const int target = n(c, 1) == -1 ? scriptholder : n(c, 1);
+  const int target = numberword(c, 1) == -1 ? scriptholder : numberword(c, 1);
   if (!isobject(target)) return;
   hero = target;
   c.map.campan = true;
-  const int steps = n(c, 2);
+  const int steps = numberword(c, 2);
   c.map.campansteps = steps < 1 ? 1 : steps; // fewer steps would never end the glide
 }
 

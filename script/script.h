@@ -35,7 +35,8 @@ extern int scriptdocount;  // repeats left for "loop"
 extern bool build6fix1;    // a "movenpc" move waits to be committed after the statement
 extern bool defplacement;  // true: create takes (defnpcx, defnpcy) as the target; never changed
 extern int longestline;    // width in pixels of the widest line of the block being built
-extern int mapchangesthisstep; // "changemap" statements run in this logic step's statement loop
+// Bounds of one logic step, so that a script that never blocks cannot hold the game:
+extern int mapchangesthisstep; // "changemap" loads run in this logic step; reset by process_script
 const int maxmapchangesperstep = 16; // map loads by "changemap" in one logic step, those of
                                      // init runs included; further ones wait or do nothing
 const int maxstatementsperstep = 100000; // statements one logic step (or one init run) runs at most
@@ -52,6 +53,12 @@ void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soun
 void process_scripts(mapclass& map);          // after every statement: autoscript, pending move, advance
 void process_fading();                        // one step of a running fade-out or fade-in
 void process_scriptcollisions(mapclass& map); // bump and step-on triggers of the hero's contact
+
+// ---------------------------------------------------------------------------
+// Script lookup (lookup.cpp)
+// ---------------------------------------------------------------------------
+// mapclass::startposition (a script's header and end) and mapclass::startsub (an "if"
+// sub-block), declared with the map object in map/map.h.
 
 // ---------------------------------------------------------------------------
 // Words of a statement (words.cpp)

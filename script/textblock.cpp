@@ -40,12 +40,10 @@ static long long towardzero(double v) {
 
 static int toint(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
 
-// "}" -- called only while a block is open. The placement is worked out in wide
-// arithmetic; for every position on or near the screen it is the plain int result.
-void run_closetext(scriptcontext& c) {
-  if (scriptmode != 1) return;
-  mapclass& map = c.map;
-  longestline = toint((long long)longestline + 10); // the margin create adds: W is the box's width
+// Where the box of the closing block goes, into (defnpcx, defnpcy), for a box longestline
+// pixels wide. Worked out in wide arithmetic; for every position on or near the screen it
+// is the plain int result.
+static void placenextbox(const mapclass& map) {
   const long long w = longestline;
   const bool hasspeaker = isobject(speaker); // if not: the previous position, no side offset
   long long x = defnpcx, y = defnpcy; // any defnpc but -1 and -2 keeps the previous box's position
@@ -77,7 +75,7 @@ void run_closetext(scriptcontext& c) {
     }
   }
 
-  // Bounds 799 and 599, the right clamp after the left one, the bottom one by H alone:
+  // Bounds 799 and 599, the right clamp after the left one, the bottom one by the half-height:
   // a tall box may reach below the screen, a box wider than 799 ends left of it.
   if (x < 0) x = 0;
   if (y < 0) y = 0;
@@ -85,6 +83,14 @@ void run_closetext(scriptcontext& c) {
   if (y + h > 599) y = 599 - h;
   defnpcx = toint(x);
   defnpcy = toint(y);
+}
+
+// "}" -- called only while a block is open.
+void run_closetext(scriptcontext& c) {
+  if (scriptmode != 1) return;
+  mapclass& map = c.map;
+  longestline = toint((long long)longestline + 10); // the margin create adds: now the box's width
+  placenextbox(map);
 
   // With defplacement true create takes (defnpcx, defnpcy); the x and y passed are unused.
   const int titlecolor = map.texttitle ? 1 : 0;

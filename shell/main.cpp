@@ -11,14 +11,16 @@
 #include "shell/shell.h"
 #include "textbox/textbox.h"
 
-int main() {
-  srand(time(NULL));
+// The font engine, the game library with "config.ini", sound (the game runs silent without
+// it), keyboard, timer, screen and the tick callback; false, with a message, when one the
+// game needs cannot start.
+static bool startsystem() {
   alfont_init();
   if (allegro_init() != 0) {
     // Without a display the library fails without saying why.
     fprintf(stderr, "game: the game library cannot start: %s\n",
             allegro_error[0] ? allegro_error : "no system driver (is there a display?)");
-    return 1;
+    return false;
   }
   atexit(&dumb_exit);
   dumb_register_stdfiles();
@@ -30,17 +32,17 @@ int main() {
   }
   if (install_keyboard() != 0) {
     fprintf(stderr, "game: the keyboard cannot be installed: %s\n", allegro_error);
-    return 1;
+    return false;
   }
   if (install_timer() != 0) {
     fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
-    return 1;
+    return false;
   }
   set_color_depth(16);
   if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) != 0 &&
       set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
     fprintf(stderr, "game: cannot open an 800 x 600 screen in 16-bit colour: %s\n", allegro_error);
-    return 1;
+    return false;
   }
   // The library's timer thread loses time, and with it the retrace that vsync waits for, at
   // periods of a unit or two (a framerate near or above its 1193181 units per second): the
@@ -49,8 +51,14 @@ int main() {
   if (period < BPS_TO_TIMER(100000)) period = BPS_TO_TIMER(100000);
   if (install_int_ex(increment_speed_counter, period) != 0) {
     fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int main() {
+  srand(time(NULL));
+  if (!startsystem()) return 1;
 
   graphicsclass* graphics = new graphicsclass;
   if (exitstatus != 0) {
