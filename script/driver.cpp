@@ -84,11 +84,12 @@ void process_fading() {
 void process_scriptcollisions(mapclass& map) {
   if (hero < 0 || hero >= 103) return;
   const fieldobject& h = map.npc[hero];
-  int t = h.contactnpc;
+  const int t = h.contactnpc;
   if (t < 0 || t >= 103) return;
   bool bump = h.contact == 2 && map.npc[t].triggertype == 2;
   bool stepon = h.contact == 3 && map.npc[t].triggertype == 1;
   if (!bump && !stepon) return;
+  if (bump) map.npc[hero].contact = 0; // a bump is taken once; nothing later in the step reads it
   scriptholder = t;
   scriptname = map.npc[t].name;
   map.startposition();

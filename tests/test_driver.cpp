@@ -112,6 +112,7 @@ TEST_F(Driver, BumpAndStepOnStartTheirScriptInTheNextStep) {
     EXPECT_DOUBLE_EQ(textheight, 16.0);
     EXPECT_EQ(scriptmode, 0);
     EXPECT_EQ(scriptcount, 0);
+    EXPECT_EQ(h.contact, c.contact == 2 ? 0 : c.contact); // a bump clears it, a step-on does not
     h.contact = 0;
     step();
     EXPECT_EQ(map->flag[1], 1);
