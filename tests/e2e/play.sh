@@ -75,7 +75,7 @@ after=$($CHECK find "$RUN/s6.png" "$SHEETT" 40 40 2 400 0 760 | awk '{print $1}'
 # Jump: within the jump the hero, in its airborne frame (cell 35), is drawn higher than 240.
 tap 62
 raised=""
-for k in 1 2 3 4; do
+for k in 1 2 3 4 5 6; do
   xwd -root -silent | convert xwd:- "$RUN/j$k.png"
   raised="$raised $($CHECK findy "$RUN/j$k.png" "$SHEETP" 40 80 35 360 190 239)"
 done
