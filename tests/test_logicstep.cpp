@@ -170,34 +170,28 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
   EXPECT_EQ(map->flag[3], 7);
 }
 
-// The rain key is read in the walk-around input and the step ends with the rain animation:
-// rain switched on while rainframe is 0 is first drawn with frame 7.
-TEST_F(LogicStep, RainKeyThenTheRainStepInTheSameStep) {
-  rainframe = 0;
-  holdkeys({KEY_LCONTROL});
-  run(1);
-  EXPECT_TRUE(raining);
-  EXPECT_EQ(rainframe, 7);
-  run(1);
-  EXPECT_EQ(rainframe, 6);
-  raining = false;
-}
-
-// The same holds for rain switched on by a script: the script block runs before the rain step.
-TEST_F(LogicStep, RainStatementThenTheRainStepInTheSameStep) {
-  map->statement[0] = "npc obj1{";
-  map->statement[1] = "rain on;";
-  map->numstatements = 2;
-  addobject(*map, 3 * 40, 2 * 40);
-  h().dir = 3;
-  rainframe = 0;
-  holdkeys({KEY_RCONTROL});
-  run(1);
-  EXPECT_TRUE(raining);
-  EXPECT_EQ(rainframe, 7);
-  run(1);
-  EXPECT_EQ(rainframe, 6);
-  raining = false;
+// Rain switched on while rainframe is 0 is first drawn with frame 7, whether by the rain key
+// (read in the walk-around input) or by a script (the script block): both come before the
+// step's rain animation.
+TEST_F(LogicStep, RainSwitchedOnThenTheRainStepInTheSameStep) {
+  for (bool byscript : {false, true}) {
+    SetUp();
+    if (byscript) {
+      map->statement[0] = "npc obj1{";
+      map->statement[1] = "rain on;";
+      map->numstatements = 2;
+      addobject(*map, 3 * 40, 2 * 40);
+      h().dir = 3;
+    }
+    rainframe = 0;
+    holdkeys({byscript ? KEY_RCONTROL : KEY_LCONTROL});
+    run(1);
+    EXPECT_TRUE(raining) << byscript;
+    EXPECT_EQ(rainframe, 7) << byscript;
+    run(1);
+    EXPECT_EQ(rainframe, 6) << byscript;
+    raining = false;
+  }
 }
 
 // Gravity comes before the objects' own movement: a walk-in-place object in the air falls
