@@ -17,19 +17,32 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$RUN/err.txt" ] && sed 's/^/  game stderr: /' "$RUN/err.txt" >&2; exit 1; }
 
-# A virtual screen of its own, 800 x 600 at 16 bits.
+# needs PROGRAM PACKAGE ...: every program of the run is there, or one line naming what to install.
+needs() {
+  while [ $# -ge 2 ]; do
+    command -v "$1" >/dev/null 2>&1 || { echo "FAIL: this run needs '$1' (Debian package $2)" >&2; exit 1; }
+    shift 2
+  done
+}
+# What every run uses: the virtual screen, keys, screenshots and the pixel checks.
+needs Xvfb xvfb xdpyinfo x11-utils xdotool xdotool import imagemagick convert imagemagick \
+      identify imagemagick python3 python3
+
+# A virtual screen of its own, 800 x 600 at 16 bits, on a display number the server picks itself
+# (-displayfd), so that runs started at the same time never share one.
 startscreen() {
-  local n
-  for n in $(seq 61 120); do
-    [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
-    XPID=$!
-    export DISPLAY=:$n
-    for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$XPID" 2>/dev/null || break
-      sleep 0.1
-    done
+  local fifo n=""
+  fifo=$RUN/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XPID=$!
+  read -r -t 20 n <"$fifo" || true
+  [ -n "$n" ] || fail "no virtual screen could be started"
+  export DISPLAY=:$n
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    kill -0 "$XPID" 2>/dev/null || break
+    sleep 0.1
   done
   fail "no virtual screen could be started"
 }

@@ -76,7 +76,7 @@ after=$($CHECK find "$RUN/s6.png" "$SHEETT" 40 40 2 400 0 760 | awk '{print $1}'
 tap 62
 raised=""
 for k in 1 2 3 4 5 6; do
-  xwd -root -silent | convert xwd:- "$RUN/j$k.png"
+  shot "$RUN/j$k.png"
   raised="$raised $($CHECK findy "$RUN/j$k.png" "$SHEETP" 40 80 35 360 190 239)"
 done
 [ -n "$(echo $raised)" ] || fail "Right Shift did not raise the hero"
