@@ -78,6 +78,7 @@ public:
 class soundclass {
 public:
   SAMPLE* sample[2]; // 0 "sound/rain.wav", the rain loop; 1 "sound/open.wav", a one-shot effect
+  bool looping[2];   // the slot's loop was started by play and has not been stopped since
   // Loads both samples; a missing or undecodable file is reported and sets exitstatus to 1.
   soundclass();
   ~soundclass();

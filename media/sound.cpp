@@ -7,6 +7,7 @@
 soundclass::soundclass() {
   const char* files[2] = {"sound/rain.wav", "sound/open.wav"};
   for (int slot = 0; slot < 2; slot++) {
+    looping[slot] = false;
     sample[slot] = load_sample(files[slot]);
     if (!sample[slot]) {
       fprintf(stderr, "%s: missing or not a WAV sample\n", files[slot]);
@@ -25,9 +26,11 @@ soundclass::~soundclass() {
 void soundclass::play(int slot, bool loop) {
   if (slot < 0 || slot > 1 || !sample[slot] || !soundon) return;
   play_sample(sample[slot], 255, 128, 1000, loop ? 1 : 0);
+  if (loop) looping[slot] = true;
 }
 
 void soundclass::stop(int slot) {
   if (slot < 0 || slot > 1 || !sample[slot] || !soundon) return;
   stop_sample(sample[slot]);
+  looping[slot] = false;
 }

@@ -60,16 +60,11 @@ static void run_image(scriptcontext& c) {
 // The statements after it still run in this step until one blocks.
 static void run_killgame(scriptcontext&) { killgame = true; }
 
-// The rain key toggles raining without the sound, so the sound follows this statement only.
+// "on" when it is not raining starts the loop, "off" when it is stops it; anything else nothing.
 static void run_rain(scriptcontext& c) {
   const std::string& w = c.words.word[1];
-  if (w == "on" && !raining) {
-    raining = true;
-    c.sounds.play(0, true);
-  } else if (w == "off" && raining) {
-    raining = false;
-    c.sounds.stop(0);
-  }
+  if (w == "on") switchrain(true, c.sounds);
+  else if (w == "off") switchrain(false, c.sounds);
 }
 
 // "changemap" NAME X Y H. The load ends this script and runs the new map's init script;

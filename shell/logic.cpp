@@ -1,5 +1,6 @@
-// logic.cpp -- one logic step of the whole game, in its fixed order, and the rain animation
+// logic.cpp -- one logic step of the whole game, in its fixed order, and the rain with its sound
 #include "map/map.h"
+#include "media/media.h"
 #include "script/script.h"
 #include "shell/shell.h"
 #include "textbox/textbox.h"
@@ -9,7 +10,7 @@ void process_logic(mapclass& map, textboxclass& boxes, imageclass& images, sound
   map.calculatecornercoor();
   const int n = map.numnpc < 103 ? map.numnpc : 103;
   for (int i = 0; i < n; i++) map.npc[i].contact = 0;
-  doinput_walkabout(map, boxes);
+  doinput_walkabout(map, boxes, sounds);
   for (int i = 0; i < n; i++)
     if (!map.npc[i].animated) map.npc[i].frame = 0; // the standing frame
   // Refused by the map: standing frame. Blocked by an object, the hero keeps its walk frame,
@@ -27,4 +28,11 @@ void process_rain() {
   if (!raining) return;
   rainframe--;
   if (rainframe < 0) rainframe = 7;
+}
+
+void switchrain(bool on, soundclass& sounds) {
+  if (raining == on) return;
+  raining = on;
+  if (on) sounds.play(0, true);
+  else sounds.stop(0);
 }

@@ -59,6 +59,9 @@ void runlogicsteps(int& stepcount, const std::function<void()>& step);
 // ---------------------------------------------------------------------------
 void process_logic(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds);
 void process_rain(); // rainframe 7, 6, ..., 0, 7, ... while raining
+// raining = on, the rain loop started or stopped with it; nothing when raining is on already.
+// The rain key and the statement "rain" both switch the rain through it.
+void switchrain(bool on, soundclass& sounds);
 
 // ---------------------------------------------------------------------------
 // Keyboard (input.cpp)
@@ -75,4 +78,4 @@ void processinput();   // samples the eight buttons; first call of every logic s
 // Walk-around controls (walkabout.cpp)
 // ---------------------------------------------------------------------------
 // Esc, talk or dismiss the waiting box, the rain toggle; then, unless playerlock, jump and walk.
-void doinput_walkabout(mapclass& map, textboxclass& boxes);
+void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds);

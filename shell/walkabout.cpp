@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "map/map.h"
+#include "media/media.h"
 #include "script/script.h"
 #include "shell/shell.h"
 #include "textbox/textbox.h"
@@ -40,10 +41,10 @@ static void confirm(mapclass& map, textboxclass& boxes) {
 
 // Called once per logic step, after the boxes are set and every contact cleared.
 // A hero index outside the object array skips what acts on the hero: the probe, jump, walking.
-void doinput_walkabout(mapclass& map, textboxclass& boxes) {
+void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds) {
   if (key[KEY_ESC]) killgame = true;
   if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
-  if (khit[BUTTON_SQUARE]) raining = !raining;
+  if (khit[BUTTON_SQUARE]) switchrain(!raining, sounds);
   if (playerlock || !heroinarray()) return;
 
   fieldobject& h = map.npc[hero];

@@ -194,6 +194,44 @@ TEST_F(LogicStep, RainSwitchedOnThenTheRainStepInTheSameStep) {
   }
 }
 
+// The rain loop plays exactly while it rains, whichever of the rain key and "rain" switched
+// it: the key stops the loop a script started, and a script finds the key's rain on.
+TEST_F(LogicStep, RainSoundFollowsTheRainKeyAndTheRainStatement) {
+  map->statement[0] = "npc obj1{";
+  map->statement[1] = "rain on;";
+  map->statement[2] = "npc obj2{";
+  map->statement[3] = "rain off;";
+  map->numstatements = 4;
+  auto talkto = [&](int obj) { // obj1 right of the hero, obj2 below it
+    h().dir = obj == 1 ? 3 : 0;
+    holdkeys({KEY_RCONTROL});
+    run(1);
+    releasekeys();
+    run(1);
+  };
+  auto rainkey = [&] {
+    holdkeys({KEY_LCONTROL});
+    run(1);
+    releasekeys();
+    run(1);
+  };
+  const struct { const char* order; bool raining, looping; } cases[] = {
+      {"script on", true, true}, {"key", false, false}, {"key", true, true},
+      {"script on", true, true}, {"script off", false, false}, {"key", true, true},
+      {"key", false, false},
+  };
+  addobject(*map, 3 * 40, 2 * 40);
+  addobject(*map, 2 * 40, 3 * 40);
+  for (const auto& c : cases) {
+    std::string order = c.order;
+    if (order == "key") rainkey();
+    else talkto(order == "script on" ? 1 : 2);
+    EXPECT_EQ(raining, c.raining) << c.order;
+    EXPECT_EQ(sounds->looping[0], c.looping) << c.order;
+  }
+  sounds->stop(0);
+}
+
 // Gravity comes before the objects' own movement: a walk-in-place object in the air falls
 // (frame 2) and then runs its walk cycle, which sets its frame again in the same step.
 TEST_F(LogicStep, JumpingAndGravityBeforeObjectMovement) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -115,6 +116,37 @@ TEST_F(Shell, EscInTheFirstOfThreePendingStepsStillRunsTheOtherTwo) {
   });
   EXPECT_EQ(steps, 3);
   EXPECT_TRUE(killgame);
+}
+
+// Steps that cost more than a tick never catch up with the timer: the pass gives up on the
+// ticks still pending after a quarter of a second, so the main loop sees killgame again.
+// The stand-in timer ticks 2000 times, every 100 microseconds; each step takes 1 ms.
+TEST_F(Shell, CatchUpPacingDropsWhatStepsSlowerThanTheTicksLeavePending) {
+  refreshtype = 1;
+  framerate = 100000;
+  std::atomic<bool> stop{false};
+  std::thread timer([&] {
+    for (int i = 0; i < 2000 && !stop; i++) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      speed_counter++;
+    }
+  });
+  while (speed_counter == 0) std::this_thread::yield();
+  int stepcount = 0, steps = 0, passes = 0;
+  while (!killgame) { // the main loop, without its frame
+    passes++;
+    runlogicsteps(stepcount, [&] {
+      steps++;
+      killgame = true; // Esc in the first step
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  const int ticks = speed_counter;
+  stop = true;
+  timer.join();
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(stepcount, ticks); // the step count caught up with the ticks by dropping them
+  EXPECT_LT(steps, 1000);      // about 250 steps of 1 ms, not all 2000 ticks
 }
 
 TEST_F(Shell, OneStepPacingRunsOneStepThenWaitsForATick) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map/map.h"
+#include "media/media.h"
 #include "script/script.h"
 #include "shell/shell.h"
 #include "tests/support.h"
@@ -17,6 +18,16 @@ class Walkabout : public testing::Test {
 protected:
   std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
   std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
+  static soundclass* sounds;
+
+  static void SetUpTestSuite() {
+    ASSERT_NE(entermediatree(), "");
+    sounds = new soundclass();
+  }
+  static void TearDownTestSuite() {
+    delete sounds;
+    sounds = nullptr;
+  }
 
   // A 10 x 10 map of open ground 0; the hero, object 0, at pixel (200, 200) facing right.
   // Called again by the tests that run a table of cases: the map object and the text boxes
@@ -39,11 +50,13 @@ protected:
     processinput();
     map->calculatecornercoor();
     for (int i = 0; i < map->numnpc; i++) map->npc[i].contact = 0;
-    doinput_walkabout(*map, *boxes);
+    doinput_walkabout(*map, *boxes, *sounds);
   }
 
   fieldobject& h() { return map->npc[0]; }
 };
+
+soundclass* Walkabout::sounds = nullptr;
 
 TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
   struct row { std::initializer_list<int> keys; int dx, dy, dir; };
