@@ -56,8 +56,8 @@ struct scene {
         map->settop(x, y, (x + y) % 9 == 0 ? 40 : -1);
         map->setheight(x, y, (x / 10 + y / 10) % 3);
       }
-    map->numnpc = 103;
-    for (int i = 0; i < 103; i++) {
+    map->numnpc = MAXNPC;
+    for (int i = 0; i < MAXNPC; i++) {
       map->npc[i].init(40 + i % 12, 45 + i / 12, 24, 1, 0, "NULL");
       map->npc[i].height = map->npc[i].tempheight = 1.0;
       map->npc[i].bodyheight = 3.625;

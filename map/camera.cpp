@@ -9,7 +9,7 @@ double tempx = 0.0;
 double tempy = 0.0;
 
 void mapclass::centercam(int n) {
-  if (n < 0 || n >= 103) return;
+  if (!isnpcslot(n)) return;
   camx = npc[n].x - 9.0;
   camxoff = npc[n].xoff;
   camy = npc[n].y - 7.0;
@@ -37,7 +37,7 @@ static void carrycamera(double& off, double& tile) {
 
 // Once per logic step, after the text boxes advance and before the rain.
 void process_camera(mapclass& map) {
-  if (hero < 0 || hero >= 103) return;
+  if (!isnpcslot(hero)) return;
   if (!map.campan) {
     map.centercam(hero);
     return;

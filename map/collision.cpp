@@ -18,7 +18,6 @@
 // - A push moves the pushed object 10 pixels (a slide block 20, which starts its slide) and tests
 //   it as a mover of its own; a pushable mover pushes nothing, so the re-entry is one level deep.
 // - Contact codes name the last object met in index order; results: -2 free, -1 map, k object.
-#include <algorithm>
 #include <climits>
 
 #include "map/map.h"
@@ -35,9 +34,11 @@ double diff(double a, double b) {
 
 enum collisionoutcome { MEET_NONE, MEET_BLOCK, MEET_TOUCH, MEET_PUSH };
 
+static bool iscollisioncode(int c) { return c >= COLLISION_SOLID && c <= COLLISION_PUSHABLE; }
+
 static collisionoutcome collide(int mover, int other) {
-  if (mover < 0 || mover > 2 || other < 0 || other > 2)
-    return (mover == 1 || other == 1) ? MEET_TOUCH : MEET_NONE;
+  if (!iscollisioncode(mover) || !iscollisioncode(other))
+    return (mover == COLLISION_WALKTHROUGH || other == COLLISION_WALKTHROUGH) ? MEET_TOUCH : MEET_NONE;
   static const collisionoutcome table[3][3] = {
       {MEET_BLOCK, MEET_TOUCH, MEET_PUSH},  // solid mover
       {MEET_TOUCH, MEET_TOUCH, MEET_TOUCH}, // walk-through mover
@@ -66,7 +67,7 @@ static bool refusedbymap(mapclass& map, const fieldobject& m) {
   bool refused = false;
   for (int t = 0; t < 4; t++)
     if (tileat(map, tilex[t], tiley[t]) < 0) refused = true;
-  if (!refused && m.walktype != 4)
+  if (!refused && m.walktype != WALK_SLIDE)
     for (int t = 0; t < 4; t++)
       if (groundat(map, tilex[t], tiley[t]) > m.height) refused = true;
   return refused;
@@ -82,16 +83,16 @@ static bool cornerin(const fieldobject& o, int left, int top, int right, int bot
 
 // An index outside the object array tests nothing, changes nothing and reports the move free.
 int mapclass::passability(int n, bool commit) {
-  if (n < 0 || n > 102) return -2;
+  if (!isnpcslot(n)) return PASS_FREE;
   fieldobject& m = npc[n];
 
   // Trigger code 3 passes both map tests, so such a mover may walk through walls and off the map.
-  if (m.triggertype != 3 && refusedbymap(*this, m)) {
+  if (m.triggertype != TRIGGER_NONE && refusedbymap(*this, m)) {
     // Marked even without commit: a probe refused by the map stops the walk cycle too.
     m.animated = true;
-    m.contact = 1;
+    m.contact = CONTACT_MAP;
     m.contactnpc = 0;
-    return -1;
+    return PASS_REFUSED;
   }
 
   const int left = static_cast<int>(m.testx * 40LL + m.testxoff);
@@ -99,7 +100,7 @@ int mapclass::passability(int n, bool commit) {
   const int right = static_cast<int>(left + 39LL);
   const int bottom = static_cast<int>(top + 39LL);
   bool met = false;
-  const int count = std::min(numnpc, 103);
+  const int count = npcslotcount(numnpc);
 
   for (int i = 0; i < count; i++) {
     if (i == n) continue;
@@ -108,8 +109,8 @@ int mapclass::passability(int n, bool commit) {
     // one included, is still met where it stood.
     if (!cornerin(o, left, top, right, bottom)) continue;
     // 3.625 apart passes; a step-on object is met at any height difference.
-    if (diff(o.height, m.height) >= 3.625 && o.triggertype != 1) continue;
-    if (o.triggertype == 3) continue; // never met, whatever its collision code
+    if (diff(o.height, m.height) >= 3.625 && o.triggertype != TRIGGER_STEPON) continue;
+    if (o.triggertype == TRIGGER_NONE) continue; // never met, whatever its collision code
 
     switch (collide(m.collisiontype, o.collisiontype)) {
     case MEET_NONE:
@@ -118,35 +119,35 @@ int mapclass::passability(int n, bool commit) {
       // Marked animated but without contact 1: a hero blocked by an object keeps its walk frame.
       m.animated = true;
       if (commit) {
-        m.contact = 2;
+        m.contact = CONTACT_BLOCKED;
         m.contactnpc = i;
       }
       return i;
     case MEET_TOUCH:
       if (!commit) return i;
       // A later touch overwrites an earlier push's contact 2 with 3: the last object met wins.
-      m.contact = 3;
+      m.contact = CONTACT_TOUCH;
       m.contactnpc = i;
       met = true;
       break;
     case MEET_PUSH:
       if (!commit) return i;
-      if (o.walktype == 4 && o.movecount == 1) {
+      if (o.walktype == WALK_SLIDE && o.movecount == 1) {
         // A block already sliding refuses the push and leaves no contact code.
         m.animated = true;
         return i;
       }
-      if (o.walktype == 4) {
+      if (o.walktype == WALK_SLIDE) {
         o.move(m.dir, 20, false);
         o.movecount = 1;
       } else {
         o.move(m.dir, 10, false);
       }
-      m.contact = 2;
+      m.contact = CONTACT_BLOCKED;
       m.contactnpc = i;
       // The pushed object is tested with its own (pushable) code, which pushes nothing: the
       // re-entry goes one level deep and objects are never pushed in chains.
-      if (passability(i, true) != -2) {
+      if (passability(i, true) != PASS_FREE) {
         m.animated = true;
         return i;
       }
@@ -156,14 +157,14 @@ int mapclass::passability(int n, bool commit) {
     }
   }
 
-  if (!commit) return -2;
+  if (!commit) return PASS_FREE;
   if (!met) {
-    m.contact = 0;
+    m.contact = CONTACT_NONE;
     m.contactnpc = 0;
   }
   m.x = m.testx;
   m.y = m.testy;
   m.xoff = m.testxoff;
   m.yoff = m.testyoff;
-  return -2;
+  return PASS_FREE;
 }

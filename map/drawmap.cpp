@@ -22,7 +22,7 @@ static int frameindex(const fieldobject& o) {
 
 // The objects standing on map cell (X, Y), in index order, at screen cell corner (sx, sy).
 static void drawobjects(mapclass& map, graphicsclass& graphics, int X, int Y, int sx, int sy) {
-  int count = map.numnpc < 103 ? map.numnpc : 103;
+  const int count = npcslotcount(map.numnpc);
   for (int k = 0; k < count; k++) {
     const fieldobject& o = map.npc[k];
     if (o.sprite < 0 || o.x != X || o.y != Y) continue;

@@ -21,10 +21,10 @@ void fieldobject::init(int nx, int ny, int nsprite, int nwalktype, int ntriggert
   xoff = 0;
   yoff = 0;
   movecount = 0;
-  dir = 0;
+  dir = DIR_DOWN;
   frame = 0;
   animcount = 0;
-  contact = 0;
+  contact = CONTACT_NONE;
   triggertype = ntriggertype;
   sprite = nsprite;
   walktype = nwalktype;
@@ -47,13 +47,13 @@ static void carry(long long& off, long long& tile) {
 void fieldobject::move(int ndir, int dist, bool commit) {
   long long tx = x, ty = y, txoff = xoff, tyoff = yoff;
   switch (ndir) {
-    case 0: tyoff += dist; break;
-    case 1: tyoff -= dist; break;
-    case 2: txoff -= dist; break;
-    case 3: txoff += dist; break;
+    case DIR_DOWN: tyoff += dist; break;
+    case DIR_UP: tyoff -= dist; break;
+    case DIR_LEFT: txoff -= dist; break;
+    case DIR_RIGHT: txoff += dist; break;
     default: break; // shifts nothing, keeps dir
   }
-  if (ndir >= 0 && ndir <= 3) dir = ndir;
+  if (isdirection(ndir)) dir = ndir;
   carry(tyoff, ty); // the row first
   carry(txoff, tx);
   testx = static_cast<int>(tx);
@@ -68,11 +68,9 @@ void fieldobject::move(int ndir, int dist, bool commit) {
   }
 }
 
-static bool validslot(int i) { return i >= 0 && i < 103; }
-
 // Start of every logic step: the boxes stay where the objects stood now for the whole step.
 void mapclass::calculatecornercoor() {
-  int count = numnpc < 103 ? numnpc : 103;
+  const int count = npcslotcount(numnpc);
   for (int i = 0; i < count; i++) {
     fieldobject& o = npc[i];
     o.animated = false;
@@ -84,12 +82,12 @@ void mapclass::calculatecornercoor() {
 }
 
 void mapclass::clearnpc(int i) {
-  if (!validslot(i)) return;
+  if (!isnpcslot(i)) return;
   npc[i] = fieldobject();
   npc[i].name = "NULL";
 }
 
 void mapclass::copynpc(int dst, int src) {
-  if (!validslot(dst) || !validslot(src)) return;
+  if (!isnpcslot(dst) || !isnpcslot(src)) return;
   npc[dst] = npc[src];
 }

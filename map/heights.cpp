@@ -24,7 +24,7 @@ static double groundat(mapclass& map, long long x, long long y) {
 }
 
 void mapclass::gettempheight(int n) {
-  if (n < 0 || n > 102) return;
+  if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
   double ground = groundat(*this, o.x, o.y);
   if (o.xoff < 0) ground = std::max(ground, groundat(*this, o.x - 1LL, o.y));
@@ -34,9 +34,9 @@ void mapclass::gettempheight(int n) {
 }
 
 void mapclass::heightpass(int n) {
-  if (n < 0 || n > 102) return;
+  if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
-  const int count = std::min(numnpc, 103);
+  const int count = npcslotcount(numnpc);
 
   numnearnpc = 0;
   for (int i = 0; i < count; i++)
@@ -71,7 +71,7 @@ void mapclass::heightpass(int n) {
 }
 
 void process_jumping(mapclass& map) {
-  const int count = std::min(map.numnpc, 103);
+  const int count = npcslotcount(map.numnpc);
   for (int i = 0; i < count; i++) map.gettempheight(i);
   for (int i = 0; i < count; i++) {
     fieldobject& o = map.npc[i];

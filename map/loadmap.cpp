@@ -104,9 +104,10 @@ public:
     int n;
     if (!number(n, "object count", "the object count", "")) return false;
     if (n < 0) return fail("object count", std::to_string(n) + " is negative");
-    if (n > 103 - party)
-      return fail("object count", std::to_string(n) + " is more than " + std::to_string(103 - party) +
-                                      ", the 103 objects less a party of " + std::to_string(party));
+    if (n > MAXNPC - party)
+      return fail("object count", std::to_string(n) + " is more than " + std::to_string(MAXNPC - party) +
+                                      ", the " + std::to_string(MAXNPC) + " objects less a party of " +
+                                      std::to_string(party));
     m.objects.resize(n);
     for (int k = 0; k < n; k++) {
       std::string where = "object " + std::to_string(k + 1) + " of " + std::to_string(n);
@@ -122,10 +123,11 @@ public:
         !number(m.height, "map size", "the height", "the height"))
       return false;
     // The first pair is read and replaced; only the second is the map's size.
-    if (m.width < 1 || m.width > 100)
-      return fail("map size", std::to_string(m.width) + " is outside 1..100 (the width)");
-    if (m.height < 1 || m.height > 100)
-      return fail("map size", std::to_string(m.height) + " is outside 1..100 (the height)");
+    const std::string range = " is outside 1.." + std::to_string(MAXMAPSIZE);
+    if (m.width < 1 || m.width > MAXMAPSIZE)
+      return fail("map size", std::to_string(m.width) + range + " (the width)");
+    if (m.height < 1 || m.height > MAXMAPSIZE)
+      return fail("map size", std::to_string(m.height) + range + " (the height)");
     static const char* const fields[4] = {"its ground tile", "its top tile", "its third value",
                                           "its ground height"};
     m.cells.resize(static_cast<size_t>(m.width) * m.height * 4);
@@ -161,8 +163,9 @@ static bool readscript(const std::string& path, std::vector<std::string>& statem
     char last = word.back();
     if (last != '{' && last != '}' && last != ';') continue;
     if (pending[0] != '#') {
-      if (statements.size() == 2000) {
-        std::cerr << path << ": line " << in.itemline << ": more than 2000 statements" << std::endl;
+      if (statements.size() == MAXSTATEMENTS) {
+        std::cerr << path << ": line " << in.itemline << ": more than " << MAXSTATEMENTS
+                  << " statements" << std::endl;
         return false;
       }
       statements.push_back(pending);
@@ -200,10 +203,10 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
       killscript();
       break;
     }
-    // Slot 2000, after a full table, runs as the empty statement it would hold (a line of a
+    // Slot MAXSTATEMENTS, after a full table, runs as the empty statement it would hold (a line of a
     // text block still open); a run position past it can only come from a broken script and
     // ends the run.
-    if (scriptpos < 0 || scriptpos > 2000) {
+    if (scriptpos < 0 || scriptpos > MAXSTATEMENTS) {
       killscript();
       break;
     }
@@ -232,7 +235,7 @@ static void fillmap(mapclass& map, const mapfilecontent& m, const std::vector<st
     map.npc[i].y = m.objects[k].y;
     map.npc[i].name = m.objects[k].name;
     map.npc[i].sprite = 0;
-    map.npc[i].walktype = 0;
+    map.npc[i].walktype = WALK_STILL;
     map.npc[i].bodyheight = 3.625;
     map.npc[i].height = 0.0;
     map.npc[i].jumping = false;
@@ -264,7 +267,7 @@ void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images
     endgame();
     return;
   }
-  int party = partysize < 0 ? 0 : partysize > 103 ? 103 : partysize;
+  const int party = npcslotcount(partysize);
   {
     // Both files are read and checked first, so a failed load leaves the map as it was;
     // what was read is freed before the init run, which may load further maps.

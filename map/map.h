@@ -10,14 +10,33 @@ class imageclass;
 class soundclass;
 
 // ---------------------------------------------------------------------------
+// Limits of the map object's tables; the data files must keep within them
+// ---------------------------------------------------------------------------
+const int MAXNPC = 103;         // slots of npc: the party and the map's objects
+const int MAXMAPSIZE = 100;     // width and height of the cell layers, tiles
+const int MAXSTATEMENTS = 2000; // script statements of one map
+const int MAXFLAGS = 1000;      // script flags
+
+// An index that names a slot of npc (script text, hero, scriptholder, contactnpc ...).
+inline bool isnpcslot(long long i) { return i >= 0 && i < MAXNPC; }
+// The slots to visit for a count of n (numnpc, partysize): n held to 0..MAXNPC.
+inline int npcslotcount(int n) { return n < 0 ? 0 : n > MAXNPC ? MAXNPC : n; }
+
+// ---------------------------------------------------------------------------
 // Field objects (fieldobject.cpp)
 // ---------------------------------------------------------------------------
 // Direction codes (dir): 0 down, 1 up, 2 left, 3 right.
+enum { DIR_DOWN, DIR_UP, DIR_LEFT, DIR_RIGHT };
+inline bool isdirection(int d) { return d >= DIR_DOWN && d <= DIR_RIGHT; }
 // Walk codes (walktype): 0 still, 1 wander, 4 slide, 5 walk in place, other still.
+enum { WALK_STILL = 0, WALK_WANDER = 1, WALK_SLIDE = 4, WALK_INPLACE = 5 };
 // Trigger codes (triggertype): 0 talk, 1 step-on, 2 bump, 3 none (passes tiles, never met).
+enum { TRIGGER_TALK, TRIGGER_STEPON, TRIGGER_BUMP, TRIGGER_NONE };
 // Collision codes (collisiontype): 0 solid, 1 walk-through, 2 pushable.
+enum { COLLISION_SOLID, COLLISION_WALKTHROUGH, COLLISION_PUSHABLE };
 // Contact codes (contact): 0 nothing met, 1 refused by the map, 2 blocked by or pushed
 // an object, 3 touching an object it may overlap.
+enum { CONTACT_NONE, CONTACT_MAP, CONTACT_BLOCKED, CONTACT_TOUCH };
 class fieldobject {
 public:
   std::string name;  // script label; "NULL" none
@@ -54,9 +73,9 @@ public:
 // ---------------------------------------------------------------------------
 class mapclass {
 public:
-  fieldobject npc[103];   // the party first, then the map's objects; slots from numnpc on unused
+  fieldobject npc[MAXNPC]; // the party first, then the map's objects; slots from numnpc on unused
   int numnearnpc;         // entries in nearnpc
-  int nearnpc[103];       // neighbour list of heightpass
+  int nearnpc[MAXNPC];    // neighbour list of heightpass
   bool campan;            // a camera glide is in progress
   int campansteps;        // logic steps left in the glide
   int mapwidth;           // width of the current map in tiles, 1..100
@@ -68,12 +87,13 @@ public:
   int numstatements;      // statements of the current map's script file
   std::string autoscript; // script started after each later map change; "NULL" none
   bool startautoscript;   // request to start autoscript after the current statement
-  int flag[1000];         // script flags
-  std::string statement[2000]; // the script statements; slots from numstatements on empty
-  short normal[100][100]; // ground tile by [x][y]; negative blocks, drawn as its absolute value
-  short top[100][100];    // top tile; negative none
-  short third[100][100];  // third value of the map file's cells; never read
-  short height[100][100]; // ground height, height units
+  int flag[MAXFLAGS];     // script flags
+  std::string statement[MAXSTATEMENTS]; // the script; slots from numstatements on empty
+  // Cell layers by [x][y]:
+  short normal[MAXMAPSIZE][MAXMAPSIZE]; // ground tile; negative blocks, drawn as its absolute value
+  short top[MAXMAPSIZE][MAXMAPSIZE];    // top tile; negative none
+  short third[MAXMAPSIZE][MAXMAPSIZE];  // third value of the map file's cells; never read
+  short height[MAXMAPSIZE][MAXMAPSIZE]; // ground height, height units
 
   mapclass();
   ~mapclass();
@@ -101,7 +121,7 @@ public:
   // camera.cpp
   void centercam(int n);
 
-  // collision.cpp: -2 free (taken with commit), -1 refused by the map, k the object met
+  // collision.cpp: PASS_FREE (taken with commit), PASS_REFUSED by the map, k the object met
   int passability(int n, bool commit);
 
   // heights.cpp
@@ -128,6 +148,7 @@ void process_camera(mapclass& map);
 // ---------------------------------------------------------------------------
 // Collision (collision.cpp)
 // ---------------------------------------------------------------------------
+enum { PASS_FREE = -2, PASS_REFUSED = -1 }; // results of passability besides an object index
 bool inbox(int x1, int y1, int x2, int y2, int px, int py); // x1 <= px < x2 and y1 <= py < y2
 double diff(double a, double b);                           // |a - b|
 

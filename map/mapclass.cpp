@@ -22,7 +22,8 @@ mapclass::~mapclass() {}
 // The bound is the current map size, not the storage; the storage test only guards a size
 // that was never loaded.
 static bool onmap(const mapclass& map, int x, int y) {
-  return x >= 0 && y >= 0 && x < map.mapwidth && y < map.mapheight && x < 100 && y < 100;
+  return x >= 0 && y >= 0 && x < map.mapwidth && y < map.mapheight && x < MAXMAPSIZE &&
+         y < MAXMAPSIZE;
 }
 
 int mapclass::atpos(int x, int y) { return onmap(*this, x, y) ? normal[x][y] : -1; }

@@ -1,12 +1,11 @@
 // movement.cpp -- the walk cycle of an object and the per-step movement of objects by walk code
-#include <algorithm>
 #include <cstdlib>
 
 #include "map/map.h"
 
 // At most once per logic step, and not at all after a refused move in the step: both set animated.
 void mapclass::npcanimation(int n) {
-  if (n < 0 || n > 102) return;
+  if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
   if (o.animated) return;
   static const int cycle[12] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2};
@@ -34,7 +33,7 @@ static void slide(mapclass& map, int i) {
   if (o.movecount != 1) return;
   o.move(o.dir, 20, false);
   // The refused move is not taken: the block stops short of what refused it.
-  if (map.passability(i, true) != -2) o.movecount = 0;
+  if (map.passability(i, true) != PASS_FREE) o.movecount = 0;
   map.npcanimation(i);
 }
 
@@ -47,12 +46,12 @@ static void walkinplace(mapclass& map, int i) {
 
 // Called once per logic step, after jumping and gravity; the party is moved by its walk code too.
 void process_movement(mapclass& map) {
-  const int count = std::min(map.numnpc, 103);
+  const int count = npcslotcount(map.numnpc);
   for (int i = 0; i < count; i++) {
     switch (map.npc[i].walktype) {
-    case 1: wander(map, i); break;
-    case 4: slide(map, i); break;
-    case 5: walkinplace(map, i); break;
+    case WALK_WANDER: wander(map, i); break;
+    case WALK_SLIDE: slide(map, i); break;
+    case WALK_INPLACE: walkinplace(map, i); break;
     default: break;
     }
   }

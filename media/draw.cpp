@@ -95,10 +95,10 @@ void graphicsclass::rain() {
 
 int fontcolor(int code) {
   switch (code) {
-  case 1: return makecol(248, 252, 0);   // yellow
-  case 2: return makecol(248, 80, 84);   // red
-  case 3: return makecol(124, 248, 255); // light blue
-  case 4: return makecol(120, 252, 120); // green
-  default: return makecol(255, 255, 255); // 0 and every other code: white
+  case COLOR_YELLOW: return makecol(248, 252, 0);
+  case COLOR_RED: return makecol(248, 80, 84);
+  case COLOR_LIGHTBLUE: return makecol(124, 248, 255);
+  case COLOR_GREEN: return makecol(120, 252, 120);
+  default: return makecol(255, 255, 255); // COLOR_WHITE and every other code
   }
 }

@@ -53,6 +53,7 @@ public:
 };
 
 int fontcolor(int code); // 0 white, 1 yellow, 2 red, 3 light blue, 4 green, other white
+enum { COLOR_WHITE, COLOR_YELLOW, COLOR_RED, COLOR_LIGHTBLUE, COLOR_GREEN };
 
 // ---------------------------------------------------------------------------
 // Cut-in image records (images.cpp)

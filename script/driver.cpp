@@ -49,7 +49,7 @@ void process_scripts(mapclass& map) {
     scriptpos--; // back on the header: the advance below lands on the first body statement
   }
   if (build6fix1) {
-    if (scriptholder >= 0 && scriptholder < 103) {
+    if (isnpcslot(scriptholder)) {
       map.passability(scriptholder, true);
       map.npcanimation(scriptholder);
     }
@@ -63,13 +63,13 @@ void process_scripts(mapclass& map) {
 // so the screen stays black until a fade-in.
 void process_fading() {
   if (!fadeon) return;
-  if (scripttime == -2) {
+  if (scripttime == WAIT_FADEOUT) {
     fadelevel += 20;
     if (fadelevel > 255) {
       fadelevel = 255;
       scripttime = 0;
     }
-  } else if (scripttime == -3) {
+  } else if (scripttime == WAIT_FADEIN) {
     fadelevel -= 20;
     if (fadelevel < 0) {
       fadelevel = 0;
@@ -82,18 +82,18 @@ void process_fading() {
 // Only in steps with no script running. Contact is cleared at the start of every step,
 // so only the hero's moves of this step count; pushing an object records contact 2 too.
 void process_scriptcollisions(mapclass& map) {
-  if (hero < 0 || hero >= 103) return;
+  if (!isnpcslot(hero)) return;
   const fieldobject& h = map.npc[hero];
   const int t = h.contactnpc;
-  if (t < 0 || t >= 103) return;
-  bool bump = h.contact == 2 && map.npc[t].triggertype == 2;
-  bool stepon = h.contact == 3 && map.npc[t].triggertype == 1;
+  if (!isnpcslot(t)) return;
+  bool bump = h.contact == CONTACT_BLOCKED && map.npc[t].triggertype == TRIGGER_BUMP;
+  bool stepon = h.contact == CONTACT_TOUCH && map.npc[t].triggertype == TRIGGER_STEPON;
   if (!bump && !stepon) return;
-  if (bump) map.npc[hero].contact = 0; // a bump is taken once; nothing later in the step reads it
+  if (bump) map.npc[hero].contact = CONTACT_NONE; // a bump is taken once; nothing later in the step reads it
   scriptholder = t;
   scriptname = map.npc[t].name;
   map.startposition();
   scripttime = 0;
-  scriptmode = 0;
+  scriptmode = MODE_STATEMENTS;
   scriptcount = 0;
 }

@@ -8,7 +8,7 @@
 // object array (set by "scriptholder") raises no box.
 static void speakholder(mapclass& map) {
   speaker = scriptholder;
-  textheight = (speaker >= 0 && speaker < 103) ? map.npc[speaker].height * 16.0 : 0.0;
+  textheight = isnpcslot(speaker) ? map.npc[speaker].height * 16.0 : 0.0;
 }
 
 static bool islookupseparator(char ch) {

@@ -10,18 +10,16 @@
 // npc[index]; an npc number ("npcinit") counts the map's objects after the party.
 // Indices come from script text: one outside the array makes its statement do nothing.
 
-static bool isobject(long long i) { return i >= 0 && i < 103; }
-
 static fieldobject* holder(mapclass& map) {
-  return isobject(scriptholder) ? &map.npc[scriptholder] : nullptr;
+  return isnpcslot(scriptholder) ? &map.npc[scriptholder] : nullptr;
 }
 
-// "down" "up" "left" "right" as 0..3; -1 for any other word.
+// "down" "up" "left" "right" as their direction codes; -1 for any other word.
 static int directionword(const std::string& w) {
-  if (w == "down") return 0;
-  if (w == "up") return 1;
-  if (w == "left") return 2;
-  if (w == "right") return 3;
+  if (w == "down") return DIR_DOWN;
+  if (w == "up") return DIR_UP;
+  if (w == "left") return DIR_LEFT;
+  if (w == "right") return DIR_RIGHT;
   return -1;
 }
 
@@ -33,7 +31,7 @@ void run_locknpc(scriptcontext& c) {
   fieldobject* h = holder(c.map);
   if (!h) return;
   scriptwalktype = h->walktype;
-  h->walktype = 0;
+  h->walktype = WALK_STILL;
 }
 
 // "unlocknpc" -- the saved code goes to whoever is the holder now.
@@ -47,10 +45,10 @@ void run_unlocknpc(scriptcontext& c) {
 void run_dir(scriptcontext& c) {
   int d = directionword(c.words.word[1]);
   if (d < 0) d = numberword(c, 1);
-  if (d < 0 || d > 3) return;
+  if (!isdirection(d)) return;
   const std::string& t = c.words.word[2];
   const int target = t == "-1" ? scriptholder : t == "-2" ? hero : numberword(c, 2);
-  if (!isobject(target)) return;
+  if (!isnpcslot(target)) return;
   c.map.npc[target].dir = d;
 }
 
@@ -58,12 +56,12 @@ void run_dir(scriptcontext& c) {
 // simply turns round.
 void run_facehero(scriptcontext& c) {
   fieldobject* h = holder(c.map);
-  if (!h || !isobject(hero)) return;
+  if (!h || !isnpcslot(hero)) return;
   switch (c.map.npc[hero].dir) {
-    case 0: h->dir = 1; break;
-    case 1: h->dir = 0; break;
-    case 2: h->dir = 3; break;
-    case 3: h->dir = 2; break;
+    case DIR_DOWN: h->dir = DIR_UP; break;
+    case DIR_UP: h->dir = DIR_DOWN; break;
+    case DIR_LEFT: h->dir = DIR_RIGHT; break;
+    case DIR_RIGHT: h->dir = DIR_LEFT; break;
     default: break;
   }
 }
@@ -110,28 +108,28 @@ void run_changeheight(scriptcontext& c) {
 // "npcinit" N S W T C -- a step-on object carries nothing: nobody stands on it.
 void run_npcinit(scriptcontext& c) {
   const long long i = (long long)numberword(c, 1) + partysize;
-  if (!isobject(i)) return;
+  if (!isnpcslot(i)) return;
   fieldobject& o = c.map.npc[i];
   o.sprite = numberword(c, 2);
   o.walktype = numberword(c, 3);
   o.triggertype = numberword(c, 4);
   o.collisiontype = numberword(c, 5);
-  if (o.triggertype == 1) o.bodyheight = 0.0;
+  if (o.triggertype == TRIGGER_STEPON) o.bodyheight = 0.0;
 }
 
 // "scriptholder" N -- a raw index; -1 is no shorthand here, so like any number outside the
 // array it leaves the holder as it was.
 void run_scriptholder(scriptcontext& c) {
   const int i = numberword(c, 1);
-  if (isobject(i)) scriptholder = i;
+  if (isnpcslot(i)) scriptholder = i;
 }
 
 // "delete" N -- later objects move down one slot; the last slot in use keeps its old
 // contents. hero, scriptholder, speaker and contactnpc keep their numbers on purpose.
 void run_delete(scriptcontext& c) {
   const int i = c.words.word[1] == "-1" ? scriptholder : numberword(c, 1);
-  if (!isobject(i)) return;
-  const int inuse = c.map.numnpc < 103 ? c.map.numnpc : 103;
+  if (!isnpcslot(i)) return;
+  const int inuse = npcslotcount(c.map.numnpc);
   for (int j = i; j < inuse - 1; j++) c.map.copynpc(j, j + 1);
   if (c.map.numnpc > 0) c.map.numnpc -= 1;
 }
@@ -151,7 +149,7 @@ void run_special(scriptcontext& c) {
 // "camera" N S -- hands control to object N (-1 the holder) and glides to it in S steps.
 void run_camera(scriptcontext& c) {
   const int target = numberword(c, 1) == -1 ? scriptholder : numberword(c, 1);
-  if (!isobject(target)) return;
+  if (!isnpcslot(target)) return;
   hero = target;
   c.map.campan = true;
   const int steps = numberword(c, 2);
@@ -162,7 +160,7 @@ void run_camera(scriptcontext& c) {
 // test; the holder keeps facing the way it faced.
 void run_hit(scriptcontext& c) {
   fieldobject* h = holder(c.map);
-  if (!h || !isobject(hero)) return;
+  if (!h || !isnpcslot(hero)) return;
   const int d = h->dir;
   h->move(c.map.npc[hero].dir, 48, true);
   h->dir = d;

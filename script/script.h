@@ -18,16 +18,21 @@ extern int scriptpos;    // statement to execute next; also the cursor of the se
 extern int scriptend;    // one past the last statement of the script or sub-block
 extern int scripttime;   // 0 run; N > 0 wait N steps; -1 wait for confirm; -2 fade-out; -3 fade-in;
                          // any other negative blocks for good
+enum { WAIT_CONFIRM = -1, WAIT_FADEOUT = -2, WAIT_FADEIN = -3 }; // the waits of scripttime
 extern int scriptholder; // index in npc of the object whose script runs (0 for none)
 extern int defnpc;       // anchor of the next box: -1 at the speaker, -2 screen centre, other keeps
+enum { ANCHOR_SPEAKER = -1, ANCHOR_CENTRE = -2 };
 extern int defnpcx;      // screen x of the next text box, pixels
 extern int defnpcy;      // screen y of the next text box, pixels
 extern int defpos;       // side of the next box: -1 by the speaker's direction, -2 no offset
+enum { SIDE_BYDIRECTION = -1, SIDE_NONE = -2 };
 extern int defstyle;     // kind of the next box: 0 dialogue box, 1 help box
+enum { STYLE_DIALOGUE, STYLE_HELP };
 // Left alone by killscript:
 extern int speaker;        // index in npc of the object the next text box is placed beside
 extern double textheight;  // pixels boxes are raised by: the speaker's height times 16
 extern int scriptmode;     // 1 while a text block collects lines, else 0
+enum { MODE_STATEMENTS, MODE_TEXTBLOCK };
 extern int scriptcount;    // lines in the open text block
 extern int scriptwalktype; // walk code saved by "locknpc"
 extern int scriptdo;       // index of the last "do" statement
@@ -67,17 +72,19 @@ void process_scriptcollisions(mapclass& map); // bump and step-on triggers of th
 extern const char interpreterseparators[]; // blank { / ; ( )  -- "/" splits only here
 extern const char lookupseparators[];      // blank { } ; ( )  -- "}" splits only here
 
-// The words of one statement: always 60, those at or past count empty.
+const int MAXWORDS = 60; // words of one statement
+
+// The words of one statement: always MAXWORDS, those at or past count empty.
 class wordlist {
 public:
-  std::string word[60];
-  int count; // words cut: one per separator, at most 60; characters after the last are dropped
+  std::string word[MAXWORDS];
+  int count; // words cut: one per separator, at most MAXWORDS; characters after the last are dropped
   wordlist();
 };
 
 void splitwords(const std::string& statement, const char* separators, wordlist& words);
 int sti(std::string word); // place values from the end of the word, no validation; "" gives 0
-// statement[k] of the map; the empty text for every k outside the table (0..1999), so the
+// statement[k] of the map; the empty text for every k outside the table (0..MAXSTATEMENTS-1), so the
 // slot after a full table reads as an empty statement.
 const std::string& statementat(const mapclass& map, int k);
 

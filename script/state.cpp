@@ -6,15 +6,15 @@ int scriptpos = 0;
 int scriptend = 0;
 int scripttime = 0;
 int scriptholder = 0;
-int defnpc = -1;
+int defnpc = ANCHOR_SPEAKER;
 int defnpcx = 0;
 int defnpcy = 0;
-int defpos = -1;
-int defstyle = 0;
+int defpos = SIDE_BYDIRECTION;
+int defstyle = STYLE_DIALOGUE;
 
 int speaker = 0;
 double textheight = 0.0;
-int scriptmode = 0;
+int scriptmode = MODE_STATEMENTS;
 int scriptcount = 0;
 int scriptwalktype = 0;
 int scriptdo = 0;
@@ -29,10 +29,10 @@ void killscript() {
   scripttime = 0;
   scriptholder = 0;
   scriptend = 0;
-  defnpc = -1;
+  defnpc = ANCHOR_SPEAKER;
   defnpcx = 0;
   defnpcy = 0;
-  defpos = -1;
-  defstyle = 0;
+  defpos = SIDE_BYDIRECTION;
+  defstyle = STYLE_DIALOGUE;
   scriptname = "NULL";
 }

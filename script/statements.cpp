@@ -15,7 +15,7 @@ static int onoffvalue(const std::string& w) {
 // "set" N V: flags are never reset, not at the end of a script, not by a map load.
 static void run_set(scriptcontext& c) {
   int n = sti(c.words.word[1]);
-  if (n < 0 || n >= 1000) return;
+  if (n < 0 || n >= MAXFLAGS) return;
   c.map.flag[n] = onoffvalue(c.words.word[2]);
 }
 
@@ -31,7 +31,7 @@ static void run_autoscript(scriptcontext& c) { c.map.autoscript = c.words.word[1
 // A flag outside the array reads as 0.
 static void run_if(scriptcontext& c) {
   int n = sti(c.words.word[1]);
-  int flag = (n >= 0 && n < 1000) ? c.map.flag[n] : 0;
+  int flag = (n >= 0 && n < MAXFLAGS) ? c.map.flag[n] : 0;
   if (flag == onoffvalue(c.words.word[2])) c.map.startsub(c.words.word[3]);
 }
 
@@ -74,7 +74,7 @@ static void run_rain(scriptcontext& c) {
 // over and over) does nothing, so the load unwinds and the game goes on.
 static void run_changemap(scriptcontext& c) {
   if (mapchangesthisstep >= maxmapchangesperstep) return;
-  if (hero >= 0 && hero < 103) {
+  if (isnpcslot(hero)) {
     fieldobject& h = c.map.npc[hero];
     h.x = sti(c.words.word[2]);
     h.y = sti(c.words.word[3]);
@@ -83,7 +83,7 @@ static void run_changemap(scriptcontext& c) {
   }
   mapchangesthisstep++;
   c.map.loadmap("maps/" + c.words.word[1], c.boxes, c.images, c.sounds);
-  if (hero >= 0 && hero < 103) c.map.npc[hero].height = double(sti(c.words.word[4]));
+  if (isnpcslot(hero)) c.map.npc[hero].height = double(sti(c.words.word[4]));
   if (c.map.autoscript != "NULL") c.map.startautoscript = true;
 }
 
@@ -92,14 +92,14 @@ static void run_playsound(scriptcontext& c) { c.sounds.play(sti(c.words.word[1])
 static void run_fadeout(scriptcontext&) {
   fadeon = true;
   fadelevel = 0;
-  scripttime = -2;
+  scripttime = WAIT_FADEOUT;
 }
 
 // Black at once, whatever the level was.
 static void run_fadein(scriptcontext&) {
   fadeon = true;
   fadelevel = 255;
-  scripttime = -3;
+  scripttime = WAIT_FADEIN;
 }
 
 static void run_break(scriptcontext&) { killscript(); }
@@ -164,7 +164,7 @@ void mapclass::process(textboxclass& boxes, imageclass& images, soundclass& soun
   for (const keywordrow& row : keywords) {
     if (words.word[0] != row.keyword) continue;
     // With no block open a "}" is no keyword and goes on down the list, matching nothing.
-    if (row.handler == run_closetext && scriptmode != 1) continue;
+    if (row.handler == run_closetext && scriptmode != MODE_TEXTBLOCK) continue;
     row.handler(c);
     return;
   }

@@ -11,13 +11,11 @@
 // Its lines go to the line ring as they come; the box is placed and created when the
 // block closes, and the script then waits for the confirm key.
 
-static bool isobject(int i) { return i >= 0 && i < 103; }
-
 // Words first..count-1 with one blank between neighbours. Empty words are kept, so two
 // separators in a row leave an extra blank in the line.
 static std::string joinwords(const wordlist& w, int first) {
   std::string line;
-  const int count = w.count < 60 ? w.count : 60;
+  const int count = w.count < MAXWORDS ? w.count : MAXWORDS;
   for (int i = first; i < count; i++) {
     if (i > first) line += ' ';
     line += w.word[i];
@@ -45,17 +43,17 @@ static int toint(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT
 // is the plain int result.
 static void placenextbox(const mapclass& map) {
   const long long w = longestline;
-  const bool hasspeaker = isobject(speaker); // if not: the previous position, no side offset
+  const bool hasspeaker = isnpcslot(speaker); // if not: the previous position, no side offset
   long long x = defnpcx, y = defnpcy; // any defnpc but -1 and -2 keeps the previous box's position
 
-  if (defnpc == -1) {
+  if (defnpc == ANCHOR_SPEAKER) {
     // The corner of the speaker's person frame before its elevation raises it.
     if (hasspeaker) {
       const fieldobject& s = map.npc[speaker];
       x = ((long long)s.x - towardzero(map.camx)) * 40 + s.xoff - towardzero(map.camxoff);
       y = ((long long)s.y - towardzero(map.camy)) * 40 + s.yoff - towardzero(map.camyoff) - 40;
     }
-  } else if (defnpc == -2) {
+  } else if (defnpc == ANCHOR_CENTRE) {
     // Centres a box of 16 pixels per line plus 8 in the screen.
     x = 400 - w / 2;
     y = 296 - 8LL * scriptcount;
@@ -65,12 +63,12 @@ static void placenextbox(const mapclass& map) {
   // has always placed its boxes.
   const long long h = (11LL * scriptcount + 8) / 2;
 
-  if (defpos == -1 && hasspeaker) {
+  if (defpos == SIDE_BYDIRECTION && hasspeaker) {
     switch (map.npc[speaker].dir) {
-      case 0: x += 40; y -= h; break;
-      case 1: x += 40; y += 60; break;
-      case 2: x += 40; y -= h; break;
-      case 3: x -= w; y -= h; break;
+      case DIR_DOWN: x += 40; y -= h; break;
+      case DIR_UP: x += 40; y += 60; break;
+      case DIR_LEFT: x += 40; y -= h; break;
+      case DIR_RIGHT: x -= w; y -= h; break;
       default: break;
     }
   }
@@ -87,20 +85,22 @@ static void placenextbox(const mapclass& map) {
 
 // "}" -- called only while a block is open.
 void run_closetext(scriptcontext& c) {
-  if (scriptmode != 1) return;
+  if (scriptmode != MODE_TEXTBLOCK) return;
   mapclass& map = c.map;
   longestline = toint((long long)longestline + 10); // the margin create adds: now the box's width
   placenextbox(map);
 
   // With defplacement true create takes (defnpcx, defnpcy); the x and y passed are unused.
-  const int titlecolor = map.texttitle ? 1 : 0;
-  if (defstyle == 1)
-    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, 0, 2, 2, 2); // help box
+  const int titlecolor = map.texttitle ? COLOR_YELLOW : COLOR_WHITE;
+  if (defstyle == STYLE_HELP)
+    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, COLOR_WHITE,
+                   OPEN_SLIDEUP, CLOSE_SLIDEOUT, BOX_TRANSLUCENT);
   else
-    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, 0, 1, 1, 0); // dialogue box
+    c.boxes.create(defplacement, defnpc, defpos, scriptcount, titlecolor, COLOR_WHITE,
+                   OPEN_GROW, CLOSE_SHRINK, BOX_PANEL);
 
-  scriptmode = 0;
-  scripttime = -1;
+  scriptmode = MODE_STATEMENTS;
+  scripttime = WAIT_CONFIRM;
 }
 
 // "text" -- opens a block, also inside an open one: the lines collected so far stay in
@@ -117,14 +117,14 @@ void run_text(scriptcontext& c) {
     scriptcount = 0;
     longestline = 0;
   }
-  scriptmode = 1;
+  scriptmode = MODE_TEXTBLOCK;
 }
 
 // "speaker" N -- -1 is the holder. 16 pixels per height unit, not the map's 20.
 void run_speaker(scriptcontext& c) {
   int n = sti(c.words.word[1]);
   if (n == -1) n = scriptholder;
-  if (!isobject(n)) return;
+  if (!isnpcslot(n)) return;
   speaker = n;
   textheight = c.map.npc[n].height * 16.0;
 }
@@ -132,17 +132,17 @@ void run_speaker(scriptcontext& c) {
 // "textplacement" N -- whatever N is, the side offset is off from now on.
 void run_textplacement(scriptcontext& c) {
   defnpc = sti(c.words.word[1]);
-  defpos = -2;
+  defpos = SIDE_NONE;
 }
 
 // "textstyle" "helpbox" -- nothing sets it back but killscript.
 void run_textstyle(scriptcontext& c) {
-  if (c.words.word[1] == "helpbox") defstyle = 1;
+  if (c.words.word[1] == "helpbox") defstyle = STYLE_HELP;
 }
 
 // A statement whose word 0 is no keyword: a line of the open block, else nothing.
 void run_line(scriptcontext& c) {
-  if (scriptmode != 1) return;
+  if (scriptmode != MODE_TEXTBLOCK) return;
   const std::string line = joinwords(c.words, 0);
   c.boxes.addline(line);
   if (scriptcount < INT_MAX) scriptcount++;

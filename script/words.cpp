@@ -12,14 +12,14 @@ wordlist::wordlist() : count(0) {}
 
 // One word per separator, empty ones included; the characters after the last separator
 // form no word, so the interpreter loses the last word of a statement ending in "}".
-// Words past the sixtieth are ignored.
+// Words past MAXWORDS are ignored.
 void splitwords(const std::string& statement, const char* separators, wordlist& words) {
   for (std::string& w : words.word) w.clear();
   words.count = 0;
   std::string current;
   for (char ch : statement) {
     if (ch != '\0' && std::strchr(separators, ch)) {
-      if (words.count < 60) words.word[words.count++] = current;
+      if (words.count < MAXWORDS) words.word[words.count++] = current;
       current.clear();
     } else {
       current += ch;
@@ -47,6 +47,6 @@ int sti(std::string word) {
 
 const std::string& statementat(const mapclass& map, int k) {
   static const std::string empty;
-  if (k < 0 || k >= 2000) return empty;
+  if (k < 0 || k >= MAXSTATEMENTS) return empty;
   return map.statement[k];
 }

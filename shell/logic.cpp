@@ -8,14 +8,14 @@
 void process_logic(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
   processinput();
   map.calculatecornercoor();
-  const int n = map.numnpc < 103 ? map.numnpc : 103;
-  for (int i = 0; i < n; i++) map.npc[i].contact = 0;
+  const int n = npcslotcount(map.numnpc);
+  for (int i = 0; i < n; i++) map.npc[i].contact = CONTACT_NONE;
   doinput_walkabout(map, boxes, sounds);
   for (int i = 0; i < n; i++)
     if (!map.npc[i].animated) map.npc[i].frame = 0; // the standing frame
   // Refused by the map: standing frame. Blocked by an object, the hero keeps its walk frame,
   // since that refusal marks it animated without contact 1.
-  if (hero >= 0 && hero < 103 && map.npc[hero].contact == 1) map.npc[hero].frame = 0;
+  if (isnpcslot(hero) && map.npc[hero].contact == CONTACT_MAP) map.npc[hero].frame = 0;
   process_jumping(map);
   process_movement(map);
   process_script(map, boxes, images, sounds);

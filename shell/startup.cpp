@@ -12,8 +12,8 @@ void startgame(mapclass& map, textboxclass& boxes, imageclass& images, soundclas
   map.startautoscript = false;
   map.loadmap(firstmap, boxes, images, sounds);
   partysize = 1;
-  map.npc[0].init(4, 5, 24, 0, 0, "Pim"); // tile (4, 5), sprite base 24, elevation 5.0
-  map.npc[0].dir = 1;
+  map.npc[0].init(4, 5, 24, WALK_STILL, TRIGGER_TALK, "Pim"); // sprite base 24, elevation 5.0
+  map.npc[0].dir = DIR_UP;
   killscript();
   scriptname = "intro";
   map.startposition();

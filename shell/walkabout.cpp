@@ -14,26 +14,24 @@ static void walk(mapclass& map, int dir) {
   map.npcanimation(hero);
 }
 
-static bool heroinarray() { return hero >= 0 && hero <= 102; }
-
 // Confirm: with no script running, probe 20 pixels ahead for a talk partner; with a text box
 // waiting, close the newest box and let the script go on in this step.
 static void confirm(mapclass& map, textboxclass& boxes) {
   if (scriptname == "NULL") {
-    if (!heroinarray()) return;
+    if (!isnpcslot(hero)) return;
     fieldobject& h = map.npc[hero];
     h.move(h.dir, 20, false);
     // The probe does not commit, but a refusal still marks the hero animated (and contact 1
     // when the map refuses it) for the rest of the step.
     scriptholder = map.passability(hero, false);
-    if (scriptholder >= 0 && scriptholder < 103 && map.npc[scriptholder].triggertype == 0) {
+    if (isnpcslot(scriptholder) && map.npc[scriptholder].triggertype == TRIGGER_TALK) {
       scriptname = map.npc[scriptholder].name;
       map.startposition();
       scripttime = 0;
-      scriptmode = 0;
+      scriptmode = MODE_STATEMENTS;
       scriptcount = 0;
     }
-  } else if (scripttime == -1) {
+  } else if (scripttime == WAIT_CONFIRM) {
     boxes.destroy(-1);
     scripttime = 0;
   }
@@ -45,7 +43,7 @@ void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds) {
   if (key[KEY_ESC]) killgame = true;
   if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
   if (khit[BUTTON_SQUARE]) switchrain(!raining, sounds);
-  if (playerlock || !heroinarray()) return;
+  if (playerlock || !isnpcslot(hero)) return;
 
   fieldobject& h = map.npc[hero];
   // Only when standing exactly on its ground: on an object's top counts as ground too.
@@ -55,8 +53,8 @@ void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds) {
     h.jumping = true;
   }
 
-  if (kpress[BUTTON_LEFT]) walk(map, 2);
-  else if (kpress[BUTTON_RIGHT]) walk(map, 3);
-  if (kpress[BUTTON_UP]) walk(map, 1);
-  else if (kpress[BUTTON_DOWN]) walk(map, 0);
+  if (kpress[BUTTON_LEFT]) walk(map, DIR_LEFT);
+  else if (kpress[BUTTON_RIGHT]) walk(map, DIR_RIGHT);
+  if (kpress[BUTTON_UP]) walk(map, DIR_UP);
+  else if (kpress[BUTTON_DOWN]) walk(map, DIR_DOWN);
 }

@@ -7,25 +7,25 @@
 // no box is left moving for ever (a help box resting below y = 480 arrives in its first
 // run either way).
 
-// Grow or slide in; state 0 once the box is at its target.
+// Grow or slide in; at rest once the box is at its target.
 static void stepopening(tb& b) {
   switch (b.openstyle) {
-  case 1: // each axis snaps on its own
+  case OPEN_GROW: // each axis snaps on its own
     b.w += b.dx;
     b.h += b.dy;
     if (b.w >= b.tw || b.dx <= 0.0) b.w = b.tw;
     if (b.h >= b.th || b.dy <= 0.0) b.h = b.th;
-    if (b.w == b.tw && b.h == b.th) b.state = 0;
+    if (b.w == b.tw && b.h == b.th) b.state = STATE_ATREST;
     break;
-  case 2:
+  case OPEN_SLIDEUP:
     b.y -= b.dy;
     if (b.y <= b.ty || b.dy <= 0.0) {
       b.y = b.ty;
-      b.state = 0;
+      b.state = STATE_ATREST;
     }
     break;
   default:
-    b.state = 0;
+    b.state = STATE_ATREST;
     break;
   }
 }
@@ -33,26 +33,26 @@ static void stepopening(tb& b) {
 // Shrink or slide out; true when the closing has ended and the box leaves the stack.
 static bool stepclosing(tb& b) {
   switch (b.closestyle) {
-  case 1:
+  case CLOSE_SHRINK:
     b.w -= b.dx;
     b.h -= b.dy;
     if (b.w <= 6.0 || b.dx <= 0.0) b.w = 6.0;
     if (b.h <= 6.0 || b.dy <= 0.0) b.h = 6.0;
     if (b.w == 6.0 && b.h == 6.0) {
-      b.state = 0;
+      b.state = STATE_ATREST;
       b.visible = false;
       return true;
     }
     return false;
-  case 2:
+  case CLOSE_SLIDEOUT:
     b.y -= b.dy; // not snapped: the box ends somewhere above the screen, still visible
     if (b.y <= -b.th || b.dy <= 0.0) {
-      b.state = 0;
+      b.state = STATE_ATREST;
       return true;
     }
     return false;
   default:
-    b.state = 0;
+    b.state = STATE_ATREST;
     return true;
   }
 }
@@ -61,7 +61,7 @@ static bool stepclosing(tb& b) {
 // so a box opened while an older one was still closing stays on screen. The finished
 // record goes to the slot the stack gave up, where it keeps its last values.
 static void removebox(textboxclass& boxes, int i) {
-  int top = (boxes.numtextboxes < 100 ? boxes.numtextboxes : 100) - 1;
+  int top = (boxes.numtextboxes < MAXTEXTBOXES ? boxes.numtextboxes : MAXTEXTBOXES) - 1;
   tb finished = boxes.textbox[i];
   for (int k = i; k < top; k++) boxes.textbox[k] = boxes.textbox[k + 1];
   boxes.textbox[top] = finished;
@@ -72,10 +72,10 @@ static void removebox(textboxclass& boxes, int i) {
 void ProcessTextboxes(textboxclass& boxes) {
   int i = 0;
   // The count is read before every box: a closing that ends lowers it.
-  while (i < boxes.numtextboxes && i < 100) {
+  while (i < boxes.numtextboxes && i < MAXTEXTBOXES) {
     tb& b = boxes.textbox[i];
-    if (b.state == 1 || b.state == 3) stepopening(b);
-    if ((b.state == 2 || b.state == 4) && stepclosing(b)) {
+    if (b.state == STATE_GROWING || b.state == STATE_SLIDINGIN) stepopening(b);
+    if ((b.state == STATE_SHRINKING || b.state == STATE_SLIDINGOUT) && stepclosing(b)) {
       removebox(boxes, i);
       continue; // slot i now holds the next box, not yet moved this step
     }

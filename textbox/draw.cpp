@@ -16,24 +16,23 @@ static int topixel(double v) {
 
 // Called every frame for slots 0..numtextboxes-1 in order, so newer boxes lie over older ones.
 void graphicsclass::dtextbox(int i, textboxclass& boxes) {
-  if (i < 0 || i > 99 || !buffer) return;
+  if (i < 0 || i >= MAXTEXTBOXES || !buffer) return;
   const tb& b = boxes.textbox[i];
   if (!b.visible) return;
   int X = topixel(b.x), Y = topixel(b.y), W = topixel(b.w), H = topixel(b.h);
   // A box anchored at its speaker is raised with it, panel and lines alike, whatever its style.
-  int R = defnpc == -1 ? topixel(textheight) : 0;
+  int R = defnpc == ANCHOR_SPEAKER ? topixel(textheight) : 0;
 
-  if (b.boxstyle == 0) box(X, Y - R, W, H);
-  else if (b.boxstyle == 2) fblend_rect_trans(buffer, X, Y - R, W, H, makecol(0, 0, 128), 128);
+  if (b.boxstyle == BOX_PANEL) box(X, Y - R, W, H);
+  else if (b.boxstyle == BOX_TRANSLUCENT) fblend_rect_trans(buffer, X, Y - R, W, H, makecol(0, 0, 128), 128);
 
-  if (b.state == 1 || b.state == 2) return; // growing or shrinking: the panel alone
+  if (b.state == STATE_GROWING || b.state == STATE_SHRINKING) return; // the panel alone
 
-  // The ring holds 500 lines, so no box shows more.
+  // The ring holds MAXLINES lines, so no box shows more.
   long long count = (long long)b.lastline - b.firstline + 1;
-  if (count > 500) count = 500;
+  if (count > MAXLINES) count = MAXLINES;
   for (int k = 0; k < count; k++) {
-    long long L = (long long)b.firstline + k;
-    const std::string& text = boxes.line[(int)(((L % 500) + 500) % 500)];
+    const std::string& text = boxes.line[ringindex((long long)b.firstline + k)];
     if (k == 0) print(X + 5, Y + 16 * k - R, text, b.titlecolor, b.titlecolor != b.textcolor);
     else print(X + 5, Y + 16 * k - R, text, b.textcolor, false);
   }

@@ -5,10 +5,6 @@
 #include "platform/alfont.h"
 #include "script/script.h"
 
-// Ring positions are kept as plain counters (lastline may pass 499); every access
-// goes through this, which never gives a negative index.
-static int ringindex(int i) { return ((i % 500) + 500) % 500; }
-
 tb::tb()
     : x(0.0), y(0.0), w(0.0), h(0.0), tx(0), ty(0), tw(0), th(0), firstline(0), lastline(0),
       titlecolor(0), textcolor(0), visible(true), openstyle(0), closestyle(0), state(0),
@@ -16,32 +12,32 @@ tb::tb()
 
 textboxclass::textboxclass() : numtextboxes(0), nextline(0) {}
 
-// The records and the 500 strings go with the object; nothing else is held.
+// The records and the ring's strings go with the object; nothing else is held.
 textboxclass::~textboxclass() {}
 
 void textboxclass::addline(std::string s) {
   nextline = ringindex(nextline);
   line[nextline] = s;
-  nextline = (nextline + 1) % 500;
+  nextline = ringindex(nextline + 1);
 }
 
 // Sets the box up for its opening motion. Steps are integer quotients kept as doubles.
 static void startopening(tb& b) {
   switch (b.openstyle) {
-  case 1: // grow out of a 6 x 6 square at the target's corner
-    b.state = 1;
+  case OPEN_GROW: // grow out of a 6 x 6 square at the target's corner
+    b.state = STATE_GROWING;
     b.x = b.tx; b.y = b.ty; b.w = 6.0; b.h = 6.0;
     b.dx = (b.tw - 6) / 3;
     b.dy = (b.th - 6) / 3;
     break;
-  case 2: // slide up from y = 480, inside the screen
-    b.state = 3;
+  case OPEN_SLIDEUP: // slide up from y = 480, inside the screen
+    b.state = STATE_SLIDINGIN;
     b.x = b.tx; b.y = 480.0; b.w = b.tw; b.h = b.th;
     b.dx = 0.0;
     b.dy = (480 - (long long)b.ty) / 5; // wide enough for any target
     break;
   default: // no motion known: the box stands at its target
-    b.state = 0;
+    b.state = STATE_ATREST;
     b.x = b.tx; b.y = b.ty; b.w = b.tw; b.h = b.th;
     b.dx = 0.0; b.dy = 0.0;
     break;
@@ -52,8 +48,8 @@ static void startopening(tb& b) {
 void textboxclass::create(bool usedefault, int x, int y, int nlines, int titlecolor, int textcolor,
                           int openstyle, int closestyle, int boxstyle) {
   if (nlines < 0) nlines = 0;
-  if (nlines > 500) nlines = 500; // the ring holds no more: the last 500 are shown
-  numtextboxes = ((numtextboxes % 100) + 100) % 100;
+  if (nlines > MAXLINES) nlines = MAXLINES; // the ring holds no more: the last MAXLINES are shown
+  numtextboxes = boxslot(numtextboxes);
   tb& b = textbox[numtextboxes];
 
   longestline = 0;
@@ -77,24 +73,24 @@ void textboxclass::create(bool usedefault, int x, int y, int nlines, int titleco
   startopening(b);
 
   // No free-slot check: the hundredth box wraps the count to 0.
-  numtextboxes = (numtextboxes + 1) % 100;
+  numtextboxes = boxslot(numtextboxes + 1LL);
 }
 
 // Starts the closing of box i; -1 is the newest box, whose lines also go back to the ring.
 void textboxclass::destroy(int i) {
   if (i == -1) {
-    i = (((numtextboxes + 99) % 100) + 100) % 100; // slot 99 when the stack is empty
+    i = boxslot(numtextboxes - 1LL); // the last slot when the stack is empty
     nextline = ringindex(textbox[i].firstline);
   }
-  if (i < 0 || i > 99) return;
+  if (i < 0 || i >= MAXTEXTBOXES) return;
   tb& b = textbox[i];
   // The closing starts from wherever the box is, also in the middle of its opening.
-  if (b.closestyle == 2) {
-    b.state = 4;
+  if (b.closestyle == CLOSE_SLIDEOUT) {
+    b.state = STATE_SLIDINGOUT;
     b.dx = 0.0;
     b.dy = (b.th + (long long)b.ty) / 5;
   } else {
-    b.state = 2; // an unknown style leaves the stack in the next animation step
+    b.state = STATE_SHRINKING; // an unknown style leaves the stack in the next animation step
     b.dx = (b.tw - 6) / 3;
     b.dy = (b.th - 6) / 3;
   }
