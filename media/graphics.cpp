@@ -23,14 +23,23 @@ static void loadfailed(const std::string& file, const std::string& problem) {
   exitstatus = 1;
 }
 
+// A picture checked first, then loaded; NULL, reported, when either failed.
+static BITMAP* loadpicture(const std::string& file) {
+  std::string problem = checkfile(file, checkpcx);
+  if (!problem.empty()) {
+    loadfailed(file, problem);
+    return NULL;
+  }
+  BITMAP* b = load_pcx(file.c_str(), dummypal);
+  if (!b) loadfailed(file, "cannot be loaded by the game library");
+  return b;
+}
+
 // Loads a sheet into scratch (the back buffer's pointer, free until the sheets are cut) and
 // cuts it in index order; false when it failed. scratch is NULL again on return.
 static bool cutsheet(BITMAP*& scratch, const sheetgrid& s, BITMAP** cells) {
-  scratch = load_pcx(s.file, dummypal);
-  if (!scratch) {
-    loadfailed(s.file, "missing or not a PCX picture");
-    return false;
-  }
+  scratch = loadpicture(s.file);
+  if (!scratch) return false;
   int gridw = s.cellw * s.cols, gridh = s.cellh * s.rows;
   if (scratch->w < gridw || scratch->h < gridh) {
     loadfailed(s.file, std::to_string(scratch->w) + " x " + std::to_string(scratch->h) +
@@ -96,11 +105,8 @@ graphicsclass::graphicsclass() {
 
   for (int k = 0; k < 5; k++) {
     std::string file = "graphics/cut" + std::to_string(k) + ".pcx";
-    cut[k] = load_pcx(file.c_str(), dummypal);
-    if (!cut[k]) {
-      loadfailed(file, "missing or not a PCX picture");
-      return;
-    }
+    cut[k] = loadpicture(file);
+    if (!cut[k]) return;
   }
 
   buffer = create_bitmap(800, 600);

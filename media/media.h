@@ -3,6 +3,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <cstddef>
 #include <string>
 
 #include "platform/alfont.h"
@@ -86,3 +87,22 @@ public:
   void play(int slot, bool loop); // full volume, centred, own rate; nothing without sound or for another slot
   void stop(int slot);
 };
+
+// ---------------------------------------------------------------------------
+// Checks of the binary data files before the game library reads them (filecheck.cpp,
+// pcxcheck.cpp, wavcheck.cpp, datafilecheck.cpp)
+// ---------------------------------------------------------------------------
+// The library's loaders trust every size a file gives, so each file the game hands them is
+// read whole and checked first. A check takes the file's bytes and gives "" when the file
+// holds what the loader will read, else the problem in a few words ("is cut short").
+typedef std::string (*filecheck)(const unsigned char* data, size_t size);
+
+// Reads path whole and runs check on it: "" when it passed, else the problem ("cannot be
+// opened" for a missing file).
+std::string checkfile(const std::string& path, filecheck check);
+
+const int maxpicturesize = 4096; // widest and highest picture a file may hold, in pixels
+
+std::string checkpcx(const unsigned char* data, size_t size);      // a 256-colour or true-colour PCX
+std::string checkwav(const unsigned char* data, size_t size);      // an 8- or 16-bit PCM WAV, mono or stereo
+std::string checkdatafile(const unsigned char* data, size_t size); // a datafile, packed or not

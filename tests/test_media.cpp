@@ -177,11 +177,11 @@ TEST_F(Media, AFailedFileIsNamedAndStopsTheLoading) {
   enum How { REMOVE, GARBAGE, SMALLER };
   struct Case { const char* file; How how; const char* message; };
   const Case cases[] = {
-      {"graphics/people.pcx", REMOVE, "graphics/people.pcx: missing or not a PCX picture\n"},
-      {"graphics/tilemap.pcx", GARBAGE, "graphics/tilemap.pcx: missing or not a PCX picture\n"},
+      {"graphics/people.pcx", REMOVE, "graphics/people.pcx: cannot be opened\n"},
+      {"graphics/tilemap.pcx", GARBAGE, "graphics/tilemap.pcx: is not a PCX picture\n"},
       {"graphics/rain.pcx", SMALLER, "graphics/rain.pcx: 300 x 40 is smaller than its grid of 320 x 40\n"},
       {"graphics/small.pcx", SMALLER, "graphics/small.pcx: 640 x 620 is smaller than its grid of 640 x 640\n"},
-      {"graphics/cut2.pcx", REMOVE, "graphics/cut2.pcx: missing or not a PCX picture\n"},
+      {"graphics/cut2.pcx", REMOVE, "graphics/cut2.pcx: cannot be opened\n"},
       {"graphics/font.dat", REMOVE, "graphics/font.dat: missing or not a datafile\n"},
       {"graphics/verdana.ttf", REMOVE, "graphics/verdana.ttf: missing or not a TrueType font\n"},
       {"graphics/verdanab.ttf", GARBAGE, "graphics/verdanab.ttf: missing or not a TrueType font\n"},

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# badfiles.sh -- the real game started on damaged binary data files: each sheet, picture,
+# sample or datafile case ends with one line naming the file and its problem and status 1;
+# a music module that cannot be read gives its line and the game plays on, status 0
+source "$(dirname "$0")/lib.bash"
+startscreen
+
+# damage FILE HOW: rewrites $RUN/FILE in one of the ways below.
+damage() {
+  python3 - "$RUN/$1" "$2" <<'PY'
+import struct, sys
+path, how = sys.argv[1], sys.argv[2]
+d = bytearray(open(path, "rb").read())
+def word(at, v): d[at:at + 2] = struct.pack("<H", v)
+def long(at, v): d[at:at + 4] = struct.pack("<I", v)
+def chunk(name):  # offset of a WAV chunk's header
+    at = 12
+    while d[at:at + 4] != name:
+        at += 8 + struct.unpack("<I", d[at + 4:at + 8])[0]
+    return at
+if how == "huge-header":          # 40000 x 40000 in a 128-byte file
+    d = d[:128]; word(4, 0); word(6, 0); word(8, 39999); word(10, 39999)
+elif how == "widest":             # 65536 x 65536
+    word(4, 0); word(6, 0); word(8, 65535); word(10, 65535)
+elif how == "more-than-file":     # 4000 x 4000 in the file's bytes
+    word(4, 0); word(6, 0); word(8, 3999); word(10, 3999); word(66, 4000)
+elif how == "four-bits":
+    d[3] = 4
+elif how == "four-planes":
+    d[65] = 4
+elif how == "half":
+    d = d[:len(d) // 2]
+elif how == "no-channels":
+    word(chunk(b"fmt ") + 10, 0)
+elif how == "rate-0":
+    long(chunk(b"fmt ") + 12, 0)
+elif how == "rate-max":
+    long(chunk(b"fmt ") + 12, 0xFFFFFFFF)
+elif how == "data-past-end":
+    long(chunk(b"data") + 4, len(d))
+elif how == "empty":
+    d = bytearray()
+elif how == "random":
+    import random
+    random.seed(14)
+    d = bytearray(random.getrandbits(8) for _ in range(len(d)))
+elif how == "counts-ffff":       # order, instrument, sample and pattern counts of the module
+    for at in (0x20, 0x22, 0x24, 0x26): word(at, 0xFFFF)
+else:
+    sys.exit("unknown damage " + how)
+open(path, "wb").write(d)
+PY
+}
+
+# FILE HOW MESSAGE: the damaged file ends the start-up with MESSAGE and status 1.
+refused() {
+  freshrun
+  damage "$1" "$2" || fail "cannot damage $1 ($2)"
+  expectend 1 "^$1: $3" "$1 ($2)"
+  [ "$(grep -c -F "$1" "$RUN/err.txt")" = 1 ] || fail "$1 ($2): more than one line names the file"
+}
+
+while IFS='|' read -r file how message; do
+  [ -n "$file" ] && refused "$file" "$how" "$message"
+done <<'TABLE'
+graphics/tilemap.pcx|huge-header|40000 x 40000 pixels is larger than any picture of the game
+graphics/people.pcx|widest|65536 x 65536 pixels is larger than any picture of the game
+graphics/small.pcx|more-than-file|4000 x 4000 pixels cannot be held in its
+graphics/cut0.pcx|huge-header|40000 x 40000 pixels is larger than any picture of the game
+graphics/lights.pcx|four-bits|has 4 bits a pixel in 3 planes
+graphics/cut3.pcx|four-planes|has 8 bits a pixel in 4 planes
+graphics/tilemap.pcx|half|is cut short: its picture data ends in row
+graphics/cut4.pcx|half|is cut short: its picture data ends in row
+TABLE
+echo "ok"
