@@ -1,5 +1,6 @@
 // sound.cpp -- the two sound samples: the rain loop and the one-shot effect
 #include <cstdio>
+#include <string>
 
 #include "media/media.h"
 #include "shell/shell.h"
@@ -8,9 +9,14 @@ soundclass::soundclass() {
   const char* files[2] = {"sound/rain.wav", "sound/open.wav"};
   for (int slot = 0; slot < 2; slot++) {
     looping[slot] = false;
-    sample[slot] = load_sample(files[slot]);
-    if (!sample[slot]) {
-      fprintf(stderr, "%s: missing or not a WAV sample\n", files[slot]);
+    sample[slot] = NULL;
+    std::string problem = checkfile(files[slot], checkwav);
+    if (problem.empty()) {
+      sample[slot] = load_sample(files[slot]);
+      if (!sample[slot]) problem = "cannot be loaded by the game library";
+    }
+    if (!problem.empty()) {
+      fprintf(stderr, "%s: %s\n", files[slot], problem.c_str());
       exitstatus = 1;
     }
   }

@@ -69,7 +69,7 @@ int main() {
   imageclass* images = new imageclass;
   textboxclass* boxes = new textboxclass;
   alfont_text_mode(-1);
-  DUH* music = dumb_load_it("music/streets.it");
+  DUH* music = loadmusic("music/streets.it");
   AL_DUH_PLAYER* player = soundon ? al_start_duh(music, 2, 0, 1.0f, 8192, 48000) : NULL;
   soundclass* sounds = new soundclass;
   mapclass* map = nullptr;

@@ -45,6 +45,14 @@ void startgame(mapclass& map, textboxclass& boxes, imageclass& images, soundclas
                std::string firstmap);
 
 // ---------------------------------------------------------------------------
+// Background music (music.cpp)
+// ---------------------------------------------------------------------------
+struct DUH;
+// The module, or NULL: missing (no message) or unreadable (one line naming the file). The
+// game runs on without music either way.
+DUH* loadmusic(const char* file);
+
+// ---------------------------------------------------------------------------
 // Main loop (pacing.cpp, frame.cpp)
 // ---------------------------------------------------------------------------
 void increment_speed_counter(); // the timer callback: adds 1 to speed_counter, nothing else

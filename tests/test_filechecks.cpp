@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <aldumb.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "media/media.h"
+#include "shell/shell.h"
 #include "tests/support.h"
 
 namespace {
@@ -122,6 +124,122 @@ TEST(PcxCheck, APictureCutShortIsRefused) {
   EXPECT_EQ(checked(run), "is cut short: its picture data ends in row 0 of 1");
   run.push_back(7);
   EXPECT_EQ(checked(run), "");
+}
+
+// A WAV file as the game's own samples are written: RIFF, a 16-byte format chunk, the data.
+struct wavfile {
+  int format = 1, channels = 1, bits = 16;
+  unsigned rate = 22050, fmtlength = 16;
+  long datalength = -1; // -1: the length of the frames that follow
+  int frames = 50;
+  bool fmtfirst = true;
+  bytes make() const {
+    std::string d;
+    auto u32 = [&d](unsigned v) { for (int i = 0; i < 4; i++) d += char((v >> (8 * i)) & 255); };
+    auto u16 = [&d](unsigned v) { d += char(v & 255); d += char((v >> 8) & 255); };
+    int framebytes = channels * bits / 8;
+    std::string fmt, dat;
+    std::swap(d, fmt);
+    d += "fmt "; u32(fmtlength); u16(format); u16(channels); u32(rate); u32(rate * framebytes);
+    u16(framebytes); u16(bits);
+    d += std::string(fmtlength > 16 ? fmtlength - 16 : 0, '\0');
+    std::swap(d, fmt);
+    std::swap(d, dat);
+    int n = frames * framebytes;
+    d += "data"; u32(datalength < 0 ? n : unsigned(datalength));
+    for (int i = 0; i < n; i++) d += char(i * 7);
+    std::swap(d, dat);
+    std::string body = "WAVE" + (fmtfirst ? fmt + dat : dat + fmt);
+    d = "RIFF"; u32(unsigned(body.size()));
+    d += body;
+    return bytes(d.begin(), d.end());
+  }
+};
+
+std::string wavproblem(const wavfile& w) {
+  bytes b = w.make();
+  return checkwav(b.data(), b.size());
+}
+
+TEST(WavCheck, PlayableSamplesPassAndLoad) {
+  startheadless();
+  for (int channels : {1, 2})
+    for (int bits : {8, 16})
+      for (unsigned rate : {1000u, 44100u, 192000u}) {
+        wavfile w;
+        w.channels = channels, w.bits = bits, w.rate = rate;
+        EXPECT_EQ(wavproblem(w), "") << channels << " channels, " << bits << " bits, " << rate << " Hz";
+        std::string path = scratchdir() + "/s.wav";
+        writebytes(path, w.make());
+        SAMPLE* s = load_sample(path.c_str());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->len, 50u);
+        destroy_sample(s);
+      }
+  // A longer format chunk is walked over.
+  wavfile longer;
+  longer.fmtlength = 18;
+  EXPECT_EQ(wavproblem(longer), "");
+}
+
+TEST(WavCheck, UnplayableHeadersAreRefused) {
+  struct Case { const char* what; wavfile w; std::string problem; };
+  auto with = [](auto set) { wavfile w; set(w); return w; };
+  const Case cases[] = {
+      {"no channels", with([](wavfile& w) { w.channels = 0; }), "has 0 channels: only 1 or 2 are played"},
+      {"three channels", with([](wavfile& w) { w.channels = 3; }), "has 3 channels: only 1 or 2 are played"},
+      {"rate 0", with([](wavfile& w) { w.rate = 0; }), "has a rate of 0 Hz: only 1000 to 192000 are played"},
+      {"rate 0xFFFFFFFF", with([](wavfile& w) { w.rate = 0xFFFFFFFFu; }),
+       "has a rate of 4294967295 Hz: only 1000 to 192000 are played"},
+      {"12 bits", with([](wavfile& w) { w.bits = 12; }), "has 12 bits a sample: only 8 or 16 are played"},
+      {"float", with([](wavfile& w) { w.format = 3; }), "is not plain PCM (format 3)"},
+      {"data past the end", with([](wavfile& w) { w.datalength = 1000000; }),
+       "its sound data of 1000000 bytes runs past the end of the file (100 left)"},
+      {"no frames", with([](wavfile& w) { w.frames = 0; }), "has no sound data"},
+      {"data first", with([](wavfile& w) { w.fmtfirst = false; }), "has its sound data before its format"},
+      {"short format", with([](wavfile& w) { w.fmtlength = 12; }), "its format chunk has 12 bytes, fewer than 16"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wavproblem(c.w), c.problem) << c.what;
+  // Cut anywhere, a sample is refused.
+  bytes b = wavfile().make();
+  for (size_t n = 0; n < b.size(); n++) EXPECT_NE(checkwav(b.data(), n), "") << n;
+  EXPECT_EQ(checkwav(b.data(), 11), "is not a WAV sample");
+  EXPECT_EQ(checkwav(b.data(), 19), "has no format chunk");
+  EXPECT_EQ(checkwav(b.data(), 30), "its format chunk runs past the end of the file");
+  EXPECT_EQ(checkwav(b.data(), 40), "has no sound data");
+  EXPECT_EQ(checkwav(b.data(), 44), "its sound data of 100 bytes runs past the end of the file (0 left)");
+}
+
+// A module that is there but cannot be read gives a line and no music; a missing one is silent.
+TEST(MusicModule, AnUnreadableModuleIsNamed) {
+  startheadless();
+  dumb_register_stdfiles();
+  std::string dir = scratchdir();
+  const std::string good = binarydir() + "/data/music/streets.it";
+  bytes module = readbytes(good);
+  ASSERT_GT(module.size(), 1000u);
+  bytes counts = module;
+  for (size_t at : {0x20, 0x22, 0x24, 0x26}) setword(counts, at, 0xFFFF);
+  struct Case { const char* what; bytes b; };
+  const Case cases[] = {{"empty", bytes()},
+                        {"random", bytes(module.size(), 0x5A)},
+                        {"cut short", bytes(module.begin(), module.begin() + module.size() / 2)},
+                        {"counts 0xFFFF", counts}};
+  for (const Case& c : cases) {
+    std::string path = dir + "/m.it";
+    writebytes(path, c.b);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadmusic(path.c_str()), nullptr) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              path + ": cannot be read as an Impulse Tracker module: the game plays on without music\n")
+        << c.what;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(loadmusic((dir + "/none.it").c_str()), nullptr);
+  DUH* music = loadmusic(good.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(music, nullptr);
+  unload_duh(music);
 }
 
 } // namespace

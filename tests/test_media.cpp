@@ -528,7 +528,7 @@ TEST_F(Media, SamplesLoadAndMissingOnesAreNamed) {
   testing::internal::CaptureStderr();
   auto sounds = std::make_unique<soundclass>();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "sound/rain.wav: missing or not a WAV sample\nsound/open.wav: missing or not a WAV sample\n");
+            "sound/rain.wav: cannot be opened\nsound/open.wav: is not a WAV sample\n");
   EXPECT_EQ(exitstatus, 1);
   EXPECT_EQ(sounds->sample[0], nullptr);
   EXPECT_EQ(sounds->sample[1], nullptr);

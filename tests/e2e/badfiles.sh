@@ -71,5 +71,19 @@ graphics/lights.pcx|four-bits|has 4 bits a pixel in 3 planes
 graphics/cut3.pcx|four-planes|has 8 bits a pixel in 4 planes
 graphics/tilemap.pcx|half|is cut short: its picture data ends in row
 graphics/cut4.pcx|half|is cut short: its picture data ends in row
+sound/rain.wav|no-channels|has 0 channels
+sound/open.wav|rate-0|has a rate of 0 Hz
+sound/rain.wav|rate-max|has a rate of 4294967295 Hz
+sound/open.wav|data-past-end|its sound data of [0-9]* bytes runs past the end of the file
+sound/rain.wav|half|its sound data of [0-9]* bytes runs past the end of the file
 TABLE
+
+# A module that cannot be read: its line, and the game plays on without music until Esc.
+for how in empty random half counts-ffff; do
+  freshrun
+  damage music/streets.it "$how" || fail "cannot damage the module ($how)"
+  escquits "an unreadable module ($how)"
+  grep -q "^music/streets.it: cannot be read as an Impulse Tracker module: the game plays on without music$" \
+    "$RUN/err.txt" || fail "an unreadable module ($how): no line names it"
+done
 echo "ok"

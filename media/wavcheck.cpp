@@ -1,0 +1,54 @@
+// wavcheck.cpp -- the check of a WAV sample: a RIFF file whose format the library's loader
+// plays and whose sound data lies within the file
+#include <string>
+
+#include "media/media.h"
+
+static unsigned long longat(const unsigned char* d, size_t at) {
+  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | ((unsigned long)d[at + 3] << 24);
+}
+static int wordat(const unsigned char* d, size_t at) { return d[at] | (d[at + 1] << 8); }
+
+static std::string num(unsigned long n) { return std::to_string(n); }
+
+// Rates the game plays a sample at; the mixer steps through a sample by its rate.
+static const unsigned long minrate = 1000, maxrate = 192000;
+
+// The chunks are walked as the loader walks them: an 8-byte header (name, length), then the
+// length's bytes, with no padding byte after an odd length. The first "data" chunk is the sound.
+std::string checkwav(const unsigned char* data, size_t size) {
+  if (size < 12 || std::string((const char*)data, 4) != "RIFF" ||
+      std::string((const char*)data + 8, 4) != "WAVE")
+    return "is not a WAV sample";
+  bool format = false;
+  int channels = 0, bits = 0;
+  size_t at = 12;
+  while (at + 8 <= size) {
+    std::string name((const char*)data + at, 4);
+    unsigned long length = longat(data, at + 4);
+    at += 8;
+    unsigned long left = size - at;
+    if (name == "fmt ") {
+      if (length > left) return "its format chunk runs past the end of the file";
+      if (length < 16) return "its format chunk has " + num(length) + " bytes, fewer than 16";
+      if (wordat(data, at) != 1) return "is not plain PCM (format " + num(wordat(data, at)) + ")";
+      channels = wordat(data, at + 2);
+      unsigned long rate = longat(data, at + 4);
+      bits = wordat(data, at + 14);
+      if (channels != 1 && channels != 2) return "has " + num(channels) + " channels: only 1 or 2 are played";
+      if (rate < minrate || rate > maxrate)
+        return "has a rate of " + num(rate) + " Hz: only " + num(minrate) + " to " + num(maxrate) + " are played";
+      if (bits != 8 && bits != 16) return "has " + num(bits) + " bits a sample: only 8 or 16 are played";
+      format = true;
+    } else if (name == "data") {
+      if (!format) return "has its sound data before its format";
+      if (length > left)
+        return "its sound data of " + num(length) + " bytes runs past the end of the file (" + num(left) + " left)";
+      if (length < (unsigned long)(channels * bits / 8)) return "has no sound data";
+      return "";
+    }
+    if (length > left) break;
+    at += length;
+  }
+  return format ? "has no sound data" : "has no format chunk";
+}
