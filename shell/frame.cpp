@@ -15,7 +15,7 @@ void drawframe(graphicsclass& graphics, mapclass& map, imageclass& images, textb
   for (int j = 0; j < images.numimages; j++) graphics.dimage(j, images);
   for (int j = 0; j < boxes.numtextboxes; j++) graphics.dtextbox(j, boxes);
   if (fadeon) graphics.fade(fadelevel);
-  vsync();
+  if (gfx_driver) vsync(); // without a screen (headless) there is no retrace to wait for
   graphics.render();
   graphics.unlockscreen();
 }
