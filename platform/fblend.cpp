@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <vector>
 
 // A factor of 0..255 becomes a weight of 0..32: floor((fact + 7) / 8), clamped.
@@ -14,45 +15,92 @@ static int weightof(int fact) {
 }
 
 // Per channel p * e / 32 floored plus a constant, the constant being the other colour's
-// share already floored. Each sum stays inside its channel, so no carry crosses channels.
-// Plain arithmetic on uint16_t lanes, no table and no call, so the loops vectorise.
+// share already floored. Each sum stays inside its channel, so no carry crosses channels, and
+// the constants of the three channels are added as one packed pixel.
+//
+// Every product is taken in 16-bit lanes as the high half of a 16 x 16-bit multiply by
+// E = e << 11 (e of 1..31; 0 and 32 need no multiply). Red and blue go together: the pixel
+// cut to 0xF81F times E, high half, is r*e << 6 plus floor(b*e / 32), the two apart by a bit,
+// and cut to 0xF81F again it is floor(r*e / 32) << 11 | floor(b*e / 32). Green alone: 0x7E0
+// times E, high half, is g*e, and cut to 0x7E0 it is floor(g*e / 32) << 5.
 struct blendweights {
-  uint16_t e;              // weight of the pixel's own channels, 0..32
-  uint16_t addr, addg, addb; // the other colour's floored share per channel
+  uint16_t e;   // weight of the pixel's own channels, 0..32
+  uint16_t add; // the other colour's floored share of each channel, packed as a pixel
 };
 
 static blendweights weightsfor(int e, int color, int colorweight) {
   blendweights w;
   w.e = uint16_t(e);
-  w.addr = uint16_t(((color >> 11) & 31) * colorweight / 32);
-  w.addg = uint16_t(((color >> 5) & 63) * colorweight / 32);
-  w.addb = uint16_t((color & 31) * colorweight / 32);
+  int r = ((color >> 11) & 31) * colorweight / 32;
+  int g = ((color >> 5) & 63) * colorweight / 32;
+  int b = (color & 31) * colorweight / 32;
+  w.add = uint16_t((r << 11) | (g << 5) | b);
   return w;
 }
 
-static inline uint16_t blendpixel(uint16_t p, blendweights w) {
-  uint16_t r = uint16_t(((p >> 11) * w.e) >> 5);
-  uint16_t g = uint16_t((((p >> 5) & 63) * w.e) >> 5);
-  uint16_t b = uint16_t(((p & 31) * w.e) >> 5);
-  return uint16_t(((r + w.addr) << 11) | ((g + w.addg) << 5) | (b + w.addb));
+static inline uint16_t blendpixel(uint16_t p, uint32_t E, uint16_t add) {
+  uint16_t rb = uint16_t(((p & 0xF81Fu) * E) >> 16) & 0xF81F;
+  uint16_t g = uint16_t(((p & 0x7E0u) * E) >> 16) & 0x7E0;
+  return uint16_t((rb | g) + add);
 }
 
-// Rows go in blocks of a fixed 16 pixels, then the rest one by one: a block loop needs no
-// remainder handling, which is what the compiler's cheapest vectorising (-O2) asks for.
-enum { BLOCK = 16 };
-
-static void blendrowinplace(uint16_t* row, int n, blendweights w) {
+// Rows of n pixels; src and dst are the same row (in place) or do not overlap. The same
+// formula 16 pixels at a time with AVX2, 8 at a time with the SSE2 every x86-64 has, and
+// one by one for the rest of a row.
+__attribute__((target("avx2"))) static void blendrowavx2(uint16_t* dst, const uint16_t* src, int n, uint16_t E,
+                                                         uint16_t add) {
+  const __m256i mrb = _mm256_set1_epi16(short(0xF81F)), mg = _mm256_set1_epi16(0x7E0);
+  const __m256i e = _mm256_set1_epi16(short(E)), a = _mm256_set1_epi16(short(add));
   int i = 0;
-  for (; i + BLOCK <= n; i += BLOCK)
-    for (int k = 0; k < BLOCK; k++) row[i + k] = blendpixel(row[i + k], w);
-  for (; i < n; i++) row[i] = blendpixel(row[i], w);
+  for (; i + 32 <= n; i += 32) {
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 16));
+    __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), e), mrb);
+    __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mg), e), mg);
+    __m256i rb2 = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(q, mrb), e), mrb);
+    __m256i g2 = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(q, mg), e), mg);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_add_epi16(_mm256_or_si256(rb, g), a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), _mm256_add_epi16(_mm256_or_si256(rb2, g2), a));
+  }
+  for (; i + 16 <= n; i += 16) {
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), e), mrb);
+    __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mg), e), mg);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_add_epi16(_mm256_or_si256(rb, g), a));
+  }
+  for (; i < n; i++) dst[i] = blendpixel(src[i], E, add);
 }
 
-static void blendrow(uint16_t* __restrict dst, const uint16_t* __restrict src, int n, blendweights w) {
+static void blendrowplain(uint16_t* dst, const uint16_t* src, int n, uint16_t E, uint16_t add) {
+  const __m128i mrb = _mm_set1_epi16(short(0xF81F)), mg = _mm_set1_epi16(0x7E0);
+  const __m128i e = _mm_set1_epi16(short(E)), a = _mm_set1_epi16(short(add));
   int i = 0;
-  for (; i + BLOCK <= n; i += BLOCK)
-    for (int k = 0; k < BLOCK; k++) dst[i + k] = blendpixel(src[i + k], w);
-  for (; i < n; i++) dst[i] = blendpixel(src[i], w);
+  for (; i + 8 <= n; i += 8) {
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i rb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mrb), e), mrb);
+    __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mg), e), mg);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(_mm_or_si128(rb, g), a));
+  }
+  for (; i < n; i++) dst[i] = blendpixel(src[i], E, add);
+}
+
+bool fblend_has_avx2() {
+  __builtin_cpu_init(); // also when called before main, from a static initialiser
+  return __builtin_cpu_supports("avx2");
+}
+
+bool fblendavx2 = fblend_has_avx2();
+
+static void blendrow(uint16_t* dst, const uint16_t* src, int n, blendweights w) {
+  if (w.e == 32) { // the pixel's own weight whole, the other colour's share 0
+    if (dst != src) memcpy(dst, src, size_t(n) * sizeof(uint16_t));
+  } else if (w.e == 0) { // the other colour alone
+    std::fill(dst, dst + n, w.add);
+  } else if (fblendavx2) {
+    blendrowavx2(dst, src, n, uint16_t(w.e << 11), w.add);
+  } else {
+    blendrowplain(dst, src, n, uint16_t(w.e << 11), w.add);
+  }
 }
 
 // The clip box of a bitmap, [cl, cr) x [ct, cb).
@@ -97,7 +145,7 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
     if (!scratch.empty())
       blendrow(d, &scratch[size_t(j - j0) * n], n, w);
     else if (src == dst)
-      blendrowinplace(d, n, w);
+      blendrow(d, d, n, w);
     else
       blendrow(d, reinterpret_cast<const uint16_t*>(src->line[j]) + i0, n, w);
   }
@@ -115,8 +163,10 @@ void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int f
   int x1 = int(std::min(0LL + x + w, 0LL + cr)), y1 = int(std::min(0LL + y + h, 0LL + cb)); // no overflow
   if (x1 <= x0 || y1 <= y0) return;
   acquire_bitmap(dst);
-  for (int j = y0; j < y1; j++)
-    blendrowinplace(reinterpret_cast<uint16_t*>(bmp_write_line(dst, j)) + x0, x1 - x0, bw);
+  for (int j = y0; j < y1; j++) {
+    uint16_t* row = reinterpret_cast<uint16_t*>(bmp_write_line(dst, j)) + x0;
+    blendrow(row, row, x1 - x0, bw);
+  }
   bmp_unwrite_line(dst);
   release_bitmap(dst);
 }

@@ -13,3 +13,9 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
 // weight e = floor((fact + 7) / 8) of 32 and the picture under it 32 - e, per channel
 // floor(color * e / 32) + floor(c * (32 - e) / 32). Clipped to dst's clipping rectangle.
 void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int fact);
+
+// The rows are blended 16 pixels at a time, with AVX2 where the processor has it (chosen at
+// start-up), else with the plain instructions every x86-64 has; both give the same bits.
+// Tests set fblendavx2 to compare the two; true only where fblend_has_avx2().
+extern bool fblendavx2;
+bool fblend_has_avx2();

@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace {
 
 int weight(int fact) {
-  int e = int(std::floor((fact + 7) / 8.0));
+  int e = int(std::floor((fact + 7.0) / 8.0));
   return e < 0 ? 0 : e > 32 ? 32 : e;
 }
 
@@ -27,11 +28,12 @@ int mix(int a, int b, int wa) {
 int reffade(int p, int color, int fact) { return mix(p, color, weight(fact)); }
 int refrect(int p, int color, int fact) { return mix(color, p, weight(fact)); }
 
-// 256 x 256: pixel (i, j) holds the value j * 256 + i, so every 16-bit value once.
+// 257 x 256: pixel (i, j) holds the value (j * 257 + i) mod 65536, so every 16-bit value at
+// least once, and every row ends in a part shorter than the kit's blocks of 16 pixels.
 BITMAP* allvalues() {
-  BITMAP* b = create_bitmap_ex(16, 256, 256);
+  BITMAP* b = create_bitmap_ex(16, 257, 256);
   for (int j = 0; j < 256; j++)
-    for (int i = 0; i < 256; i++) reinterpret_cast<uint16_t*>(b->line[j])[i] = uint16_t(j * 256 + i);
+    for (int i = 0; i < 257; i++) reinterpret_cast<uint16_t*>(b->line[j])[i] = uint16_t(j * 257 + i);
   return b;
 }
 
@@ -39,52 +41,96 @@ int px(BITMAP* b, int x, int y) { return reinterpret_cast<uint16_t*>(b->line[y])
 
 int rgb(int r, int g, int b) { return (r << 11) | (g << 5) | b; }
 
-const int factors[] = {0, 1, 6, 7, 8, 128, 196, 235, 248, 254, 255, 300, -5, -9};
-const int colors[] = {0x0000, 0xFFFF, 0x0008, 0x0010, 0x5AC3, 0xF81F};
+const int colors[] = {0x0000, 0xFFFF, 0x0008, 0x0010, 0x5AC3, 0xF81F, 0x07E0, 0xA51D};
+
+// Every factor from below 0 to above 255, so every weight and every step between two.
+std::vector<int> everyfactor() {
+  std::vector<int> f;
+  for (int fact = -9; fact <= 300; fact++) f.push_back(fact);
+  f.push_back(INT_MIN);
+  f.push_back(INT_MAX);
+  return f;
+}
+
+// The kit's rows with AVX2 where the processor has it, and always with the plain instructions.
+std::vector<bool> lanechoices() {
+  std::vector<bool> c = {false};
+  if (fblend_has_avx2()) c.push_back(true);
+  return c;
+}
 
 class Blend : public ::testing::Test {
 protected:
   void SetUp() override { startheadless(); }
+  void TearDown() override { fblendavx2 = fblend_has_avx2(); }
 };
 
-TEST_F(Blend, FadeMatchesReferenceForEveryPixelValue) {
-  for (int color : colors)
-    for (int fact : factors) {
-      BITMAP* inplace = allvalues();
-      BITMAP* src = allvalues();
-      BITMAP* dst = create_bitmap_ex(16, 256, 256);
-      fblend_fade_to_color(inplace, inplace, 0, 0, color, fact);
-      fblend_fade_to_color(src, dst, 0, 0, color, fact);
-      int bad = 0, firstbad = -1;
-      for (int v = 0; v < 65536; v++) {
-        int want = reffade(v, color, fact);
-        if (px(inplace, v & 255, v >> 8) != want || px(dst, v & 255, v >> 8) != want) {
-          if (firstbad < 0) firstbad = v;
-          bad++;
-        }
-      }
-      EXPECT_EQ(bad, 0) << "colour " << color << " factor " << fact << " first bad " << firstbad;
-      EXPECT_EQ(px(src, 17, 33), 33 * 256 + 17) << "the source is left alone";
-      destroy_bitmap(inplace);
-      destroy_bitmap(src);
-      destroy_bitmap(dst);
-    }
+// The reference result over allvalues() for each weight 0..32: ref(value, weight).
+template <typename F> std::vector<BITMAP*> expectedbyweight(F ref) {
+  std::vector<BITMAP*> e;
+  for (int w = 0; w <= 32; w++) {
+    BITMAP* b = create_bitmap_ex(16, 257, 256);
+    for (int j = 0; j < 256; j++)
+      for (int i = 0; i < 257; i++) reinterpret_cast<uint16_t*>(b->line[j])[i] = uint16_t(ref((j * 257 + i) & 0xFFFF, w));
+    e.push_back(b);
+  }
+  return e;
 }
 
-TEST_F(Blend, RectMatchesReferenceForEveryPixelValue) {
-  for (int color : colors)
-    for (int fact : factors) {
-      BITMAP* b = allvalues();
-      fblend_rect_trans(b, 0, 0, 256, 256, color, fact);
-      int bad = 0, firstbad = -1;
-      for (int v = 0; v < 65536; v++)
-        if (px(b, v & 255, v >> 8) != refrect(v, color, fact)) {
-          if (firstbad < 0) firstbad = v;
-          bad++;
-        }
-      EXPECT_EQ(bad, 0) << "colour " << color << " factor " << fact << " first bad " << firstbad;
-      destroy_bitmap(b);
-    }
+void destroyall(std::vector<BITMAP*>& bs) {
+  for (BITMAP* b : bs) destroy_bitmap(b);
+  bs.clear();
+}
+
+// The first pixel value of allvalues() whose result in got differs from want; -1 none.
+int firstdifference(BITMAP* got, BITMAP* want) {
+  for (int j = 0; j < 256; j++)
+    if (memcmp(got->line[j], want->line[j], 257 * 2) != 0)
+      for (int i = 0; i < 257; i++)
+        if (px(got, i, j) != px(want, i, j)) return (j * 257 + i) & 0xFFFF;
+  return -1;
+}
+
+TEST_F(Blend, FadeMatchesReferenceForEveryPixelValueAndFactor) {
+  BITMAP* inplace = create_bitmap_ex(16, 257, 256);
+  BITMAP* src = allvalues();
+  BITMAP* dst = create_bitmap_ex(16, 257, 256);
+  for (int color : colors) {
+    std::vector<BITMAP*> want = expectedbyweight([color](int v, int w) { return mix(v, color, w); });
+    for (bool avx2 : lanechoices())
+      for (int fact : everyfactor()) {
+        fblendavx2 = avx2;
+        blit(src, inplace, 0, 0, 0, 0, 257, 256);
+        fblend_fade_to_color(inplace, inplace, 0, 0, color, fact);
+        fblend_fade_to_color(src, dst, 0, 0, color, fact);
+        BITMAP* w = want[weight(fact)];
+        ASSERT_EQ(firstdifference(inplace, w), -1) << (avx2 ? "avx2" : "plain") << " in place, colour " << color << " factor " << fact;
+        ASSERT_EQ(firstdifference(dst, w), -1) << (avx2 ? "avx2" : "plain") << " colour " << color << " factor " << fact;
+      }
+    destroyall(want);
+  }
+  EXPECT_EQ(px(src, 17, 33), (33 * 257 + 17) & 0xFFFF) << "the source is left alone";
+  destroy_bitmap(inplace);
+  destroy_bitmap(src);
+  destroy_bitmap(dst);
+}
+
+TEST_F(Blend, RectMatchesReferenceForEveryPixelValueAndFactor) {
+  BITMAP* src = allvalues();
+  BITMAP* b = create_bitmap_ex(16, 257, 256);
+  for (int color : colors) {
+    std::vector<BITMAP*> want = expectedbyweight([color](int v, int w) { return mix(color, v, w); });
+    for (bool avx2 : lanechoices())
+      for (int fact : everyfactor()) {
+        fblendavx2 = avx2;
+        blit(src, b, 0, 0, 0, 0, 257, 256);
+        fblend_rect_trans(b, 0, 0, 257, 256, color, fact);
+        ASSERT_EQ(firstdifference(b, want[weight(fact)]), -1) << (avx2 ? "avx2" : "plain") << " colour " << color << " factor " << fact;
+      }
+    destroyall(want);
+  }
+  destroy_bitmap(src);
+  destroy_bitmap(b);
 }
 
 TEST_F(Blend, WorkedValuesOfTheGame) {
