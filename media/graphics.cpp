@@ -115,9 +115,14 @@ graphicsclass::graphicsclass() {
     return;
   }
 
+  std::string problem = checkfile("graphics/font.dat", checkdatafile);
+  if (!problem.empty()) {
+    loadfailed("graphics/font.dat", problem);
+    return;
+  }
   fontdat = load_datafile("graphics/font.dat");
   if (!fontdat) {
-    loadfailed("graphics/font.dat", "missing or not a datafile");
+    loadfailed("graphics/font.dat", "cannot be loaded by the game library");
     return;
   }
 

@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <aldumb.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,167 @@ TEST(WavCheck, UnplayableHeadersAreRefused) {
   EXPECT_EQ(checkwav(b.data(), 30), "its format chunk runs past the end of the file");
   EXPECT_EQ(checkwav(b.data(), 40), "has no sound data");
   EXPECT_EQ(checkwav(b.data(), 44), "its sound data of 100 bytes runs past the end of the file (0 left)");
+}
+
+// Datafiles built byte by byte: big-endian numbers, objects with properties, the root.
+std::string be32(long v) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 255);
+  return s;
+}
+std::string be16(int v) { return std::string(1, char((v >> 8) & 255)) + char(v & 255); }
+std::string property(const std::string& type, const std::string& text) {
+  return "prop" + type + be32((long)text.size()) + text;
+}
+std::string object(const std::string& type, const std::string& content, const std::string& props = "") {
+  return props + type + be32((long)content.size()) + be32((long)content.size()) + content;
+}
+std::string objects(const std::vector<std::string>& list) {
+  std::string s = be32((long)list.size());
+  for (const std::string& o : list) s += o;
+  return s;
+}
+std::string datafile(const std::vector<std::string>& list) { return "slh.ALL." + objects(list); }
+// The packed form at its plainest: every item a literal, a flag byte of eight set bits first.
+std::string packliterally(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); i += 8) out += char(0xFF) + s.substr(i, 8);
+  return out;
+}
+std::string packedobject(const std::string& type, const std::string& content) {
+  std::string packed = packliterally(content);
+  return type + be32((long)packed.size()) + be32(-(long)content.size()) + packed;
+}
+// A font of one range of 8 x 8 characters: mono flag 1 (1-bit) or 0 (8-bit).
+std::string fontrange(int mono, long first, long last, int w = 8, int h = 8) {
+  std::string s = std::string(1, char(mono)) + be32(first) + be32(last);
+  for (long c = first; c <= last; c++)
+    s += be16(w) + be16(h) + std::string(mono == 1 ? (w + 7) / 8 * h : w * h, char(0x5A));
+  return s;
+}
+std::string font(const std::vector<std::string>& ranges) {
+  std::string s = be16(0) + be16((int)ranges.size());
+  for (const std::string& r : ranges) s += r;
+  return s;
+}
+std::string bitmap(int bits, int w, int h, size_t pixels) {
+  return be16(bits) + be16(w) + be16(h) + std::string(pixels, char(7));
+}
+std::string nested(int depth) {
+  std::string s = object("DATA", "x");
+  for (int d = 0; d < depth; d++) s = object("FILE", objects({s}));
+  return s;
+}
+
+std::string datproblem(const std::string& d) { return checkdatafile((const unsigned char*)d.data(), d.size()); }
+
+bool loads(const std::string& d) {
+  std::string path = scratchdir() + "/f.dat";
+  writefile(path, d);
+  DATAFILE* loaded = load_datafile(path.c_str());
+  if (loaded) unload_datafile(loaded);
+  return loaded != nullptr;
+}
+
+// Datafiles the library's own tool wrote (fonts, a bitmap, a sample, raw data), stored as they
+// are, packed object by object and packed whole, pass and load; so do hand-built ones.
+TEST(DatafileCheck, GoodDatafilesPassAndLoad) {
+  startheadless();
+  std::string dir = scratchdir();
+  std::string d = "cd " + dir + " && ";
+  std::string bios(2048, '\0');
+  for (size_t i = 0; i < bios.size(); i++) bios[i] = char(i * 37 % 251);
+  writefile(dir + "/bios.fnt", bios);
+  bytes picture = savedpcx(30, 20, 16);
+  writebytes(dir + "/pic.pcx", picture);
+  writebytes(dir + "/clip.wav", wavfile().make());
+  for (int c : {0, 1, 2}) {
+    std::string out = "a" + std::to_string(c) + ".dat";
+    std::string cmd = d + "dat -a -c" + std::to_string(c) + " " + out + " -t FONT bios.fnt >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t BMP -bpp 16 pic.pcx >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t SAMP clip.wav >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t DATA clip.wav >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    bytes b = readbytes(dir + "/" + out);
+    ASSERT_GT(b.size(), 100u);
+    EXPECT_EQ(checkdatafile(b.data(), b.size()), "") << out;
+    EXPECT_TRUE(loads(std::string(b.begin(), b.end()))) << out;
+  }
+  const std::string built[] = {
+      datafile({}),
+      datafile({object("FONT", font({fontrange(1, 32, 126)}), property("NAME", "small"))}),
+      datafile({object("FONT", font({fontrange(0, 32, 40), fontrange(8, 41, 50)}))}),
+      datafile({object("BMP ", bitmap(16, 20, 10, 400))}),
+      datafile({nested(16)}),
+      datafile({packedobject("FONT", font({fontrange(1, 65, 90)}))}),
+      "slh!" + packliterally("ALL." + objects({object("BMP ", bitmap(8, 4, 4, 16))})),
+  };
+  for (const std::string& f : built) {
+    EXPECT_EQ(datproblem(f), "") << f.size();
+    EXPECT_TRUE(loads(f)) << f.size();
+  }
+}
+
+// What crashed or held up the loader, and the rest of what does not fit, is refused.
+TEST(DatafileCheck, DamagedDatafilesAreRefused) {
+  std::string good = object("DATA", "hello");
+  std::string huge = good;
+  huge.replace(4, 4, be32(0x7FFFFFF0)); // the stored size of the object
+  std::string packedfont = packedobject("FONT", font({fontrange(1, 65, 90)}));
+  std::string whole = "slh!" + packliterally("ALL." + objects({good, good}));
+  struct Case { const char* what; std::string file, problem; };
+  const Case cases[] = {
+      {"huge property", "slh.ALL." + be32(1) + "propNAME" + be32(0x7FFFFFF0) + "x" + good,
+       "has a property of 2147483632 bytes, past the end of its data"},
+      {"range backwards", datafile({object("FONT", font({fontrange(1, 90, 65)}))}), "a font has a range from 90 to 65"},
+      {"range huge", datafile({object("FONT", be16(0) + be16(1) + std::string(1, '\1') + be32(0) + be32(0x7FFFFFFF))}),
+       "a font has a range from 0 to 2147483647"},
+      {"range negative", datafile({object("FONT", font({std::string(1, '\1') + be32(-5) + be32(3)}))}),
+       "a font has a range from -5 to 3"},
+      {"range kind 2", datafile({object("FONT", font({fontrange(2, 65, 66)}))}), "a font has a range of an unknown kind (2)"},
+      {"mixed ranges", datafile({object("FONT", font({fontrange(1, 65, 66), fontrange(0, 67, 68)}))}),
+       "a font mixes 1-bit and 8-bit ranges"},
+      {"no ranges", datafile({object("FONT", font({}))}), "a font has no characters"},
+      {"glyph 0 wide", datafile({object("FONT", font({fontrange(1, 65, 66, 0, 8)}))}),
+       "a font has a character of 0 x 8 pixels: only 1 to 512 each way"},
+      {"glyph 30000 high", datafile({object("FONT", font({fontrange(0, 65, 65, 1, 30000)}))}),
+       "a font has a character of 1 x 30000 pixels: only 1 to 512 each way"},
+      {"glyphs cut", datafile({object("FONT", font({fontrange(1, 65, 90)}).substr(0, 100))}), "a font is cut short"},
+      {"old form", datafile({object("FONT", be16(3))}), "a font is of an unknown form (3)"},
+      {"2000 nested", datafile({nested(2000)}), "nests datafiles more than 16 deep"},
+      {"17 nested", datafile({nested(17)}), "nests datafiles more than 16 deep"},
+      {"30000 x 30000", datafile({object("BMP ", bitmap(16, 30000, 30000, 100))}),
+       "a picture of 30000 x 30000 pixels: only 1 to 4096 each way"},
+      {"bitmap short", datafile({object("BMP ", bitmap(16, 20, 10, 399))}), "a picture of 20 x 10 pixels is cut short"},
+      {"bitmap depth", datafile({object("BMP ", bitmap(12, 2, 2, 16))}), "a picture has a colour depth of 12"},
+      {"sample past", datafile({object("SAMP", be16(-16) + be16(22050) + be32(100) + std::string(399, 'x'))}),
+       "a sample is cut short"},
+      {"sample rate", datafile({object("SAMP", be16(8) + be16(0) + be32(1) + "x")}),
+       "a sample has a rate of 0 Hz: only 1000 or more are played"},
+      {"midi track", datafile({object("MIDI", be16(96) + be32(0x10000))}), "a MIDI tune is cut short"},
+      {"palette", datafile({object("PAL ", std::string(1000, 'p'))}), "a palette is cut short"},
+      {"object past the end", "slh.ALL." + be32(1) + huge, "has an object \"DATA\" of 2147483632 bytes, past the end of its data"},
+      {"sizes differ", "slh.ALL." + be32(1) + "DATA" + be32(5) + be32(4) + "hello", "has an object \"DATA\" of 5 bytes that claims 4"},
+      {"count huge", "slh.ALL." + be32(0x7FFFFFFF) + good, "claims 2147483647 objects, more than its data can hold"},
+      {"count negative", "slh.ALL." + be32(-1), "claims -1 objects, more than its data can hold"},
+      {"missing object", "slh.ALL." + be32(2) + good, "claims 2 objects, more than its data can hold"},
+      {"packed cut", datafile({packedfont.substr(0, 12) + packedfont.substr(12, 50)}), "has an object \"FONT\" of " +
+       std::to_string(packedfont.size() - 12) + " bytes, past the end of its data"},
+      {"packed short", datafile({"FONT" + be32(9) + be32(-100) + packliterally("12345678")}),
+       "has a packed object \"FONT\" that is cut short"},
+      {"packed huge", datafile({"DATA" + be32(9) + be32(-0x7FFFFFFF) + packliterally("12345678")}), "unpacks to more than 64 MB"},
+      {"whole packed cut", whole.substr(0, whole.size() - 3), "has an object \"DATA\" of 5 bytes, past the end of its data"},
+      {"too many properties", "slh.ALL." + be32(1) + [] { std::string p; for (int i = 0; i < 257; i++) p += property("NAME", "n"); return p; }() + good,
+       "has an object with more than 256 properties"},
+      {"not a datafile", "ALL." + objects({good}), "is not a datafile"},
+      {"empty", "", "is not a datafile"},
+      {"old form", "slh.all." + objects({good}), "is not a datafile of a form the game reads"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(datproblem(c.file), c.problem) << c.what;
+  // Cut anywhere, a datafile is refused.
+  std::string f = datafile({object("FONT", font({fontrange(1, 65, 70)}), property("NAME", "f")), nested(3), packedfont});
+  EXPECT_EQ(datproblem(f), "");
+  for (size_t n = 0; n < f.size(); n++) EXPECT_NE(datproblem(f.substr(0, n)), "") << n;
 }
 
 // A module that is there but cannot be read gives a line and no music; a missing one is silent.

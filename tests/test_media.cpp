@@ -182,7 +182,7 @@ TEST_F(Media, AFailedFileIsNamedAndStopsTheLoading) {
       {"graphics/rain.pcx", SMALLER, "graphics/rain.pcx: 300 x 40 is smaller than its grid of 320 x 40\n"},
       {"graphics/small.pcx", SMALLER, "graphics/small.pcx: 640 x 620 is smaller than its grid of 640 x 640\n"},
       {"graphics/cut2.pcx", REMOVE, "graphics/cut2.pcx: cannot be opened\n"},
-      {"graphics/font.dat", REMOVE, "graphics/font.dat: missing or not a datafile\n"},
+      {"graphics/font.dat", REMOVE, "graphics/font.dat: cannot be opened\n"},
       {"graphics/verdana.ttf", REMOVE, "graphics/verdana.ttf: missing or not a TrueType font\n"},
       {"graphics/verdanab.ttf", GARBAGE, "graphics/verdanab.ttf: missing or not a TrueType font\n"},
   };

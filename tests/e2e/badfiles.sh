@@ -38,6 +38,28 @@ elif how == "rate-max":
     long(chunk(b"fmt ") + 12, 0xFFFFFFFF)
 elif how == "data-past-end":
     long(chunk(b"data") + 4, len(d))
+elif how.startswith("dat-"):       # a datafile written whole
+    be = lambda fmt, *v: struct.pack(">" + fmt, *v)
+    def obj(kind, content, props=b""):
+        return props + kind + be("ii", len(content), len(content)) + content
+    def root(objs):
+        return b"slh.ALL." + be("i", len(objs)) + b"".join(objs)
+    data = obj(b"DATA", b"hello")
+    if how == "dat-huge-property":
+        d = root([b"propNAME" + be("i", 0x7FFFFFF0) + b"x" + data])
+    elif how == "dat-garbage-ranges":
+        d = root([obj(b"FONT", be("hh", 0, 1) + b"\x01" + be("ii", 90, 65))])
+    elif how == "dat-nested-2000":
+        o = data
+        for _ in range(2000):
+            o = obj(b"FILE", be("i", 1) + o)
+        d = root([o])
+    elif how == "dat-30000-bitmap":
+        d = root([obj(b"BMP ", be("hhh", 16, 30000, 30000) + bytes(100))])
+    elif how == "dat-packed-cut":     # packed whole, every item a literal, cut inside its object
+        plain = b"ALL." + be("i", 1) + data
+        packed = b"".join(b"\xff" + plain[i:i + 8] for i in range(0, len(plain), 8))
+        d = b"slh!" + packed[:-3]
 elif how == "empty":
     d = bytearray()
 elif how == "random":
@@ -76,6 +98,11 @@ sound/open.wav|rate-0|has a rate of 0 Hz
 sound/rain.wav|rate-max|has a rate of 4294967295 Hz
 sound/open.wav|data-past-end|its sound data of [0-9]* bytes runs past the end of the file
 sound/rain.wav|half|its sound data of [0-9]* bytes runs past the end of the file
+graphics/font.dat|dat-huge-property|has a property of 2147483632 bytes, past the end of its data
+graphics/font.dat|dat-garbage-ranges|a font has a range from 90 to 65
+graphics/font.dat|dat-nested-2000|nests datafiles more than 16 deep
+graphics/font.dat|dat-30000-bitmap|a picture of 30000 x 30000 pixels
+graphics/font.dat|dat-packed-cut|has an object "DATA" of 5 bytes, past the end of its data
 TABLE
 
 # A module that cannot be read: its line, and the game plays on without music until Esc.
