@@ -79,6 +79,13 @@ void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
   }
 }
 
+int textlength(const std::string& text, bool bold) {
+  ALFONT_FONT* font = bold ? boldfont : gamefont;
+  if (!font) return 0;
+  const int width = alfont_text_length(font, text.c_str());
+  return bold ? width + 2 : width;
+}
+
 void graphicsclass::fade(int level) {
   // Level 0 or less is the factor 255, the picture unchanged; 255 - level would overflow.
   if (buffer) fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 0), level < 0 ? 255 : 255 - level);

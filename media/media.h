@@ -55,6 +55,9 @@ public:
 
 int fontcolor(int code); // 0 white, 1 yellow, 2 red, 3 light blue, 4 green, other white
 enum { COLOR_WHITE, COLOR_YELLOW, COLOR_RED, COLOR_LIGHTBLUE, COLOR_GREEN };
+// Width in pixels of a line as print draws it: plain in gamefont (its shadow not counted), or
+// bold in boldfont with the outline's pixel on either side. 0 before the fonts are loaded.
+int textlength(const std::string& text, bool bold);
 
 // ---------------------------------------------------------------------------
 // Cut-in image records (images.cpp)

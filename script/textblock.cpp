@@ -23,11 +23,6 @@ static std::string joinwords(const wordlist& w, int first) {
   return line;
 }
 
-static int textwidth(const std::string& s) {
-  if (!gamefont) return 0;
-  return alfont_text_length(gamefont, s.c_str());
-}
-
 // Conversion toward zero, held within +-1e12 (NaN included) so that no camera value a
 // script can make overflows the placement below.
 static long long towardzero(double v) {
@@ -60,8 +55,9 @@ static void placenextbox(const mapclass& map) {
   }
 
   // Half-height at a pitch of 11, not the 16 the lines are drawn at: this is how the game
-  // has always placed its boxes.
+  // has always offset its boxes from the speaker.
   const long long h = (11LL * scriptcount + 8) / 2;
+  const long long drawnheight = 16LL * scriptcount + 8;
 
   if (defpos == SIDE_BYDIRECTION && hasspeaker) {
     switch (map.npc[speaker].dir) {
@@ -73,12 +69,12 @@ static void placenextbox(const mapclass& map) {
     }
   }
 
-  // Bounds 799 and 599, the right clamp after the left one, the bottom one by the half-height:
-  // a tall box may reach below the screen, a box wider than 799 ends left of it.
+  // Bounds 799 and 599, the right clamp after the left one, the bottom one by the box's drawn
+  // height: a box wider than 799 ends left of the screen, one taller than 599 above it.
   if (x < 0) x = 0;
   if (y < 0) y = 0;
   if (x + w > 799) x = 799 - w;
-  if (y + h > 599) y = 599 - h;
+  if (y + drawnheight > 599) y = 599 - drawnheight;
   defnpcx = toint(x);
   defnpcy = toint(y);
 }
@@ -111,7 +107,7 @@ void run_text(scriptcontext& c) {
     c.boxes.addline(line);
     c.map.texttitle = true;
     scriptcount = 1;
-    longestline = textwidth(line);
+    longestline = textlength(line, true); // the inline line becomes the bold title
   } else {
     c.map.texttitle = false;
     scriptcount = 0;
@@ -146,6 +142,6 @@ void run_line(scriptcontext& c) {
   const std::string line = joinwords(c.words, 0);
   c.boxes.addline(line);
   if (scriptcount < INT_MAX) scriptcount++;
-  const int width = textwidth(line);
+  const int width = textlength(line, false);
   if (width > longestline) longestline = width;
 }

@@ -56,6 +56,8 @@ protected:
 
   std::string lastline() { return boxes->line[(boxes->nextline + 499) % 500]; }
   int width(const std::string& s) { return alfont_text_length(gamefont, s.c_str()); }
+  // A title is drawn bold inside a one-pixel outline.
+  int titlewidth(const std::string& s) { return alfont_text_length(boldfont, s.c_str()) + 2; }
 };
 
 TEST_F(TextBlock, LineStatementJoinsItsWordsWithOneBlank) {
@@ -99,8 +101,8 @@ TEST_F(TextBlock, TextWithAnInlineLineOpensABlockWithATitle) {
   EXPECT_TRUE(map->texttitle);
   EXPECT_EQ(scriptcount, 1);
   EXPECT_EQ(lastline(), "Old man: Hello there");
-  EXPECT_EQ(longestline, width("Old man: Hello there"));
-  EXPECT_GT(longestline, 0);
+  EXPECT_EQ(longestline, titlewidth("Old man: Hello there"));
+  EXPECT_GT(longestline, width("Old man: Hello there"));
 }
 
 TEST_F(TextBlock, TextWithoutWordsOpensAnEmptyBlock) {
@@ -237,7 +239,8 @@ TEST_F(TextBlock, PlacementOfTheBox) {
     {"centred", 5, 4, 0, 0, 0, 0, 0, 0, -2, 2, 100, 345, 280},
     {"at the frame's corner", 5, 4, 0, 0, 0, 0, 0, 0, -1, 2, 100, 200, 120},
     {"right edge and top", 19, 0, 0, 0, 0, 0, 0, 0, 0, 2, 100, 689, 0},
-    {"bottom by H only", 5, 16, -20, 1, 0, 0, 0, 0, 0, 2, 100, 240, 584},
+    {"bottom by the drawn height", 5, 16, -20, 1, 0, 0, 0, 0, 0, 2, 100, 240, 559},
+    {"10 lines at the bottom", 5, 14, 0, 0, 0, 0, 0, 0, 0, 10, 100, 240, 431},
     {"camera tiles", 5, 4, 0, 0, 2, 1, 0, 0, 0, 2, 100, 160, 65},
     {"camera offsets truncate", 5, 4, 0, 0, 0, 0, -12.7, -12.7, 0, 2, 100, 252, 117},
     {"wider than the screen", 5, 4, 0, 0, 0, 0, 0, 0, -2, 2, 900, -111, 280},
@@ -278,9 +281,9 @@ TEST_F(TextBlock, PlacementFarOffTheScreen) {
     int placement, lines;
     long long wantx, wanty; // W 110
   } cases[] = {
-    {"far right and down", 2000000000, 2000000000, 3, -1e300, nan, 0, 2, 689, 584},
+    {"far right and down", 2000000000, 2000000000, 3, -1e300, nan, 0, 2, 689, 559},
     {"far left and up", INT_MIN, INT_MIN, 3, 1e300, 3e9, 0, 2, 0, 0},
-    {"a block of 300000000 lines", 5, 4, 0, 0, 0, -2, 300000000, 345, 599 - 1650000004LL},
+    {"a block of 300000000 lines", 5, 4, 0, 0, 0, -2, 300000000, 345, INT_MIN}, // 599 - 4800000008
   };
   for (const auto& c : cases) {
     SetUp();
@@ -318,7 +321,7 @@ TEST_F(TextBlock, OtherPlacementKeepsThePreviousBox) {
   defnpcy = 30;
   exec("text Hi;");
   exec("};");
-  const int w = width("Hi") + 10;
+  const int w = titlewidth("Hi") + 10;
   EXPECT_EQ(defnpcx, 799 - w);
   EXPECT_EQ(defnpcy, 30);
   exec("text Hi;");

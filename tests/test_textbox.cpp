@@ -44,11 +44,12 @@ protected:
     defnpcy = 50;
     longestline = 5000; // what a closing text block leaves: create must start again from 0
   }
-  // A box of the given lines, made the way a text block makes it.
+  // A box of the given lines, made the way a text block makes it, all of them plain (a block
+  // without an inline first line).
   tb& make(const std::vector<std::string>& lines, int style) {
     for (const std::string& s : lines) boxes->addline(s);
     int slot = boxes->numtextboxes;
-    boxes->create(true, 0, 0, (int)lines.size(), 1, 0, style, style, style == 1 ? 0 : 2);
+    boxes->create(true, 0, 0, (int)lines.size(), 0, 0, style, style, style == 1 ? 0 : 2);
     return boxes->textbox[slot];
   }
   std::unique_ptr<textboxclass> boxes;
@@ -95,7 +96,7 @@ TEST_F(Textbox, CreateTakesTheLastLinesAcrossTheWrap) {
 TEST_F(Textbox, DialogueBoxOfTwoLinesOfWidth100) {
   std::string hundred = textofwidth(100);
   ASSERT_FALSE(hundred.empty());
-  // The title is the widest line and is measured in the regular font, though drawn bold.
+  // Plain lines are measured in the regular font.
   tb& b = make({hundred, "short"}, 1);
   EXPECT_EQ(longestline, 100); // without the margin
   EXPECT_EQ(b.tw, 110);
@@ -109,7 +110,7 @@ TEST_F(Textbox, DialogueBoxOfTwoLinesOfWidth100) {
   EXPECT_EQ(b.y, 50.0);
   EXPECT_EQ(b.w, 6.0);
   EXPECT_EQ(b.h, 6.0);
-  EXPECT_EQ(b.titlecolor, 1);
+  EXPECT_EQ(b.titlecolor, 0);
   EXPECT_EQ(b.textcolor, 0);
   EXPECT_EQ(b.openstyle, 1);
   EXPECT_EQ(b.closestyle, 1);

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "map/map.h"
 #include "media/media.h"
 #include "platform/alfont.h"
 #include "platform/fblend.h"
 #include "script/script.h"
+#include "shell/shell.h"
 #include "tests/support.h"
 #include "textbox/textbox.h"
 
@@ -67,6 +70,15 @@ protected:
       for (int x = 0; x < 800; x++)
         if (getpixel(g->buffer, x, y) != getpixel(ref, x, y)) n++;
     return n;
+  }
+  // The top row of box `slot` as drawn alone on the background: its panel's left column.
+  int paneltop(int slot) {
+    clear_to_color(g->buffer, background);
+    g->dtextbox(slot, *boxes);
+    const int x = (int)boxes->textbox[slot].x + 1;
+    for (int y = 0; y < 600; y++)
+      if (getpixel(g->buffer, x, y) != background) return y;
+    return -1;
   }
   int count(int colour) {
     int n = 0;
@@ -194,10 +206,11 @@ TEST_F(TextboxDraw, AnInvisibleBoxOrABadSlotDrawsNothing) {
   }
 }
 
-TEST_F(TextboxDraw, PanelAndLinesAreRaisedTogetherAtTheSpeaker) {
+// The raise goes by the box's style alone, whatever the anchor (defnpc) is meanwhile.
+TEST_F(TextboxDraw, DialogueBoxesAreRaisedWithTheSpeakerHelpBoxesNever) {
   const struct { int boxstyle, defnpc; double textheight; int raise; } cases[] = {
-      {0, -1, 32.0, 32}, {0, -1, 32.9, 32}, {2, -1, 32.0, 32}, {0, -1, -12.6, -12},
-      {0, -2, 32.0, 0},  {2, -2, 32.0, 0},  {0, 3, 32.0, 0},   {1, -1, 32.0, 32}};
+      {0, -1, 32.0, 32}, {0, -1, 32.9, 32}, {0, -1, -12.6, -12}, {0, -2, 32.0, 32},
+      {0, 3, 32.0, 32},  {2, -1, 32.0, 0},  {2, -2, 32.0, 0},    {1, -1, 32.0, 0}};
   boxes->line[0] = "Raised";
   boxes->line[1] = "too";
   for (const auto& c : cases) {
@@ -255,6 +268,128 @@ TEST_F(TextboxDraw, TheNewerBoxIsDrawnAfterTheOlderLeavesBelowIt) {
   for (int i = 0; i < boxes->numtextboxes; i++) g->dtextbox(i, *boxes);
   EXPECT_EQ(getpixel(g->buffer, 300, 200), makecol(32, 32, 32));
   EXPECT_EQ(getpixel(g->buffer, 20, 20), background);
+}
+
+// A bold title that is its box's widest line stays inside the panel, outline included.
+TEST_F(TextboxDraw, ABoldTitleIsMeasuredAsItIsDrawn) {
+  background = makecol(0, 160, 0);
+  defnpcx = 100;
+  defnpcy = 100;
+  boxes->addline("Mittens the cat");
+  boxes->addline("Mew.");
+  boxes->create(true, 0, 0, 2, 1, 0, 1, 1, 0);
+  for (int k = 0; k < 5; k++) ProcessTextboxes(*boxes);
+  const tb& b = boxes->textbox[0];
+  ASSERT_EQ(b.state, 0);
+  EXPECT_EQ(b.tw, alfont_text_length(boldfont, "Mittens the cat") + 2 + 10);
+  clear_to_color(g->buffer, background);
+  g->dtextbox(0, *boxes);
+  int outside = 0, title = 0;
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) {
+      int p = getpixel(g->buffer, x, y);
+      if (p == fontcolor(1)) title++;
+      if (p != background && (x < 100 || x > 100 + b.tw || y < 100 || y > 100 + b.th)) outside++;
+    }
+  EXPECT_GT(title, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+// The game's own intro: two help boxes ("Welcome", then "Controls") placed with
+// "textplacement -2" while the hero stands at elevation 5, the second closed by the confirm
+// that ends the script. Played through the logic step; each box is drawn alone.
+class Intro : public TextboxDraw {
+protected:
+  void SetUp() override {
+    TextboxDraw::SetUp();
+    start();
+  }
+  // A fresh game at the start of its intro.
+  void start() {
+    boxes = std::make_unique<textboxclass>();
+    resetgameglobals();
+    soundon = false;
+    releasekeys();
+    background = makecol(255, 255, 255);
+    images = std::make_unique<imageclass>();
+    sounds = std::make_unique<soundclass>();
+    map = std::make_unique<mapclass>();
+    startgame(*map, *boxes, *images, *sounds, sourcedir() + "/data/maps/map00");
+    ASSERT_EQ(scriptname, "intro");
+  }
+  void TearDown() override {
+    releasekeys();
+    resetgameglobals();
+    TextboxDraw::TearDown();
+  }
+  void step() { process_logic(*map, *boxes, *images, *sounds); }
+  void confirm() { // the key's step; released in the next
+    key[KEY_RCONTROL] = 1;
+    step();
+    key[KEY_RCONTROL] = 0;
+  }
+  void untilatrest(int slot) {
+    for (int k = 0; k < 20 && boxes->textbox[slot].state != 0; k++) step();
+    ASSERT_EQ(boxes->textbox[slot].state, 0);
+  }
+  // The intro with its dialogue boxes: the same script without its "textstyle helpbox".
+  void asdialogue() {
+    std::replace(map->statement, map->statement + map->numstatements, std::string("textstyle helpbox;"),
+                 std::string("textstyle none;"));
+  }
+  std::unique_ptr<imageclass> images;
+  std::unique_ptr<soundclass> sounds;
+  std::unique_ptr<mapclass> map;
+};
+
+// A help box is never raised, a dialogue box always by its speaker's elevation (5 units, 80
+// pixels): neither moves when the script ends and the anchor goes back to the speaker.
+TEST_F(Intro, TheLastBoxKeepsItsPlaceWhenTheScriptEnds) {
+  for (bool dialogue : {false, true}) {
+    start();
+    if (dialogue) asdialogue();
+    step();
+    untilatrest(0);
+    confirm(); // "Welcome" closes, "Controls" opens
+    step();
+    ASSERT_EQ(boxes->numtextboxes, 2);
+    untilatrest(1);
+    for (int k = 0; k < 8; k++) step(); // the first box has gone
+    ASSERT_EQ(boxes->numtextboxes, 1);
+    const int raise = dialogue ? 80 : 0;
+    EXPECT_EQ(paneltop(0), (int)boxes->textbox[0].y - raise) << "at rest, dialogue " << dialogue;
+    confirm(); // the script runs to its end in this step
+    EXPECT_EQ(scriptname, "NULL");
+    EXPECT_EQ(boxes->textbox[0].state, dialogue ? 2 : 4);
+    EXPECT_EQ(paneltop(0), (int)boxes->textbox[0].y - raise) << "closing, dialogue " << dialogue;
+  }
+}
+
+// "Welcome" slides out while "Controls" slides in, and the next block's lines have taken the
+// ring entries it gave back: it still shows its own lines to the end of its closing.
+TEST_F(Intro, AClosingHelpBoxDrawsItsOwnLines) {
+  step();
+  untilatrest(0);
+  const tb welcome = boxes->textbox[0];
+  std::vector<std::string> lines;
+  for (int L = welcome.firstline; L <= welcome.lastline; L++) lines.push_back(boxes->line[L % 500]);
+  ASSERT_EQ(lines[0], "Welcome to the village");
+  confirm();
+  ASSERT_EQ(boxes->numtextboxes, 2);
+  EXPECT_EQ(boxes->line[welcome.firstline], "Controls");
+  for (int k = 0; k < 6 && boxes->numtextboxes == 2; k++) {
+    SCOPED_TRACE("closing step " + std::to_string(k + 1));
+    ASSERT_EQ(boxes->textbox[0].state, 4);
+    // The same box at rest over a ring that holds its lines.
+    textboxclass own;
+    own.textbox[0] = boxes->textbox[0];
+    own.textbox[0].state = 0;
+    for (size_t i = 0; i < lines.size(); i++) own.line[(welcome.firstline + i) % 500] = lines[i];
+    own.numtextboxes = 1;
+    reference([&own] { g->dtextbox(0, own); });
+    EXPECT_EQ(differences(), 0);
+    step();
+  }
 }
 
 } // namespace

@@ -20,8 +20,10 @@ void graphicsclass::dtextbox(int i, textboxclass& boxes) {
   const tb& b = boxes.textbox[i];
   if (!b.visible) return;
   int X = topixel(b.x), Y = topixel(b.y), W = topixel(b.w), H = topixel(b.h);
-  // A box anchored at its speaker is raised with it, panel and lines alike, whatever its style.
-  int R = defnpc == ANCHOR_SPEAKER ? topixel(textheight) : 0;
+  // A dialogue box is raised by its speaker's elevation, a help box never, panel and lines
+  // alike: by the style alone, so that no box moves while it is shown (the end of a script
+  // sets the anchor back to the speaker while its last box is still closing).
+  int R = b.boxstyle == BOX_PANEL ? topixel(textheight) : 0;
 
   if (b.boxstyle == BOX_PANEL) box(X, Y - R, W, H);
   else if (b.boxstyle == BOX_TRANSLUCENT) fblend_rect_trans(buffer, X, Y - R, W, H, makecol(0, 0, 128), 128);
@@ -31,8 +33,11 @@ void graphicsclass::dtextbox(int i, textboxclass& boxes) {
   // The ring holds MAXLINES lines, so no box shows more.
   long long count = (long long)b.lastline - b.firstline + 1;
   if (count > MAXLINES) count = MAXLINES;
+  // A closing box draws the lines it kept: the ring may hold the next box's lines by now.
+  const bool kept = (b.state == STATE_SHRINKING || b.state == STATE_SLIDINGOUT) &&
+                    (long long)b.keptlines.size() == count;
   for (int k = 0; k < count; k++) {
-    const std::string& text = boxes.line[ringindex((long long)b.firstline + k)];
+    const std::string& text = kept ? b.keptlines[k] : boxes.line[ringindex((long long)b.firstline + k)];
     if (k == 0) print(X + 5, Y + 16 * k - R, text, b.titlecolor, b.titlecolor != b.textcolor);
     else print(X + 5, Y + 16 * k - R, text, b.textcolor, false);
   }

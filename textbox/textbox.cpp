@@ -57,9 +57,10 @@ void textboxclass::create(bool usedefault, int x, int y, int nlines, int titleco
   b.lastline = b.firstline + nlines - 1;
   b.titlecolor = titlecolor;
   b.textcolor = textcolor;
-  // The title is measured in the regular font too, though it may be drawn bold.
+  // Each line measured as it is drawn: a title of its own colour is drawn bold.
   for (int i = b.firstline; i <= b.lastline; i++) {
-    int width = gamefont ? alfont_text_length(gamefont, line[ringindex(i)].c_str()) : 0;
+    const bool bold = i == b.firstline && titlecolor != textcolor;
+    int width = textlength(line[ringindex(i)], bold);
     if (width > longestline) longestline = width;
   }
   b.tw = longestline + 10;
@@ -68,6 +69,7 @@ void textboxclass::create(bool usedefault, int x, int y, int nlines, int titleco
   b.closestyle = closestyle;
   b.boxstyle = boxstyle;
   b.visible = true;
+  b.keptlines.clear();
   b.tx = usedefault ? defnpcx : x;
   b.ty = usedefault ? defnpcy : y;
   startopening(b);
@@ -76,14 +78,24 @@ void textboxclass::create(bool usedefault, int x, int y, int nlines, int titleco
   numtextboxes = boxslot(numtextboxes + 1LL);
 }
 
+// The lines box b shows now, kept for its closing: the ring entries may be written again
+// before it has gone (a help box shows its lines while it slides out).
+static void keeplines(const textboxclass& boxes, tb& b) {
+  b.keptlines.clear();
+  long long count = (long long)b.lastline - b.firstline + 1;
+  if (count > MAXLINES) count = MAXLINES;
+  for (long long k = 0; k < count; k++) b.keptlines.push_back(boxes.line[ringindex(b.firstline + k)]);
+}
+
 // Starts the closing of box i; -1 is the newest box, whose lines also go back to the ring.
 void textboxclass::destroy(int i) {
-  if (i == -1) {
-    i = boxslot(numtextboxes - 1LL); // the last slot when the stack is empty
-    nextline = ringindex(textbox[i].firstline);
-  }
+  const bool giveback = i == -1;
+  if (giveback) i = boxslot(numtextboxes - 1LL); // the last slot when the stack is empty
   if (i < 0 || i >= MAXTEXTBOXES) return;
   tb& b = textbox[i];
+  // A box closing already keeps the lines of its first closing.
+  if (b.state != STATE_SHRINKING && b.state != STATE_SLIDINGOUT) keeplines(*this, b);
+  if (giveback) nextline = ringindex(b.firstline);
   // The closing starts from wherever the box is, also in the middle of its opening.
   if (b.closestyle == CLOSE_SLIDEOUT) {
     b.state = STATE_SLIDINGOUT;

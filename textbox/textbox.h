@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Box stack and line ring (textbox.cpp)
@@ -44,6 +45,7 @@ public:
   int state;        // 0 at rest, 1 growing, 2 shrinking, 3 sliding in, 4 sliding out
   double dx, dy;    // step per logic step (whole numbers)
   int boxstyle;     // 0 bevelled panel, 2 translucent blue panel
+  std::vector<std::string> keptlines; // while closing: the lines it showed when its closing began
   tb();
 };
 
