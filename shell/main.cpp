@@ -13,22 +13,27 @@
 
 // The font engine, the game library with "config.ini", sound (the game runs silent without
 // it), keyboard, timer, screen and the tick callback; false, with a message, when one the
-// game needs cannot start.
+// game needs cannot start. Quit requests from outside are held back while the library
+// starts, so that none reaches its own handlers, and set killgame from then on.
 static bool startsystem() {
   alfont_init();
-  if (allegro_init() != 0) {
-    // Without a display the library fails without saying why.
-    fprintf(stderr, "game: the game library cannot start: %s\n",
-            allegro_error[0] ? allegro_error : "no system driver (is there a display?)");
-    return false;
-  }
+  holdquitsignals(true);
+  bool started = startlibrary();
+  catchquitrequests(started);
+  holdquitsignals(false);
+  if (!started) return false;
   atexit(&dumb_exit);
   dumb_register_stdfiles();
   set_config_file("config.ini");
   readconfig();
+  quietsoundlibrary();
   if (install_sound(DIGI_AUTODETECT, MIDI_NONE, NULL) != 0) {
     soundon = false;
     fprintf(stderr, "game: no digital sound driver (%s): the game runs silent\n", allegro_error);
+  } else if (digi_driver->id == DIGI_NONE) {
+    // The library's own stand-in when no sound device answers: it plays nothing.
+    soundon = false;
+    fprintf(stderr, "game: no sound device: the game runs silent\n");
   }
   if (install_keyboard() != 0) {
     fprintf(stderr, "game: the keyboard cannot be installed: %s\n", allegro_error);

@@ -53,6 +53,21 @@ struct DUH;
 DUH* loadmusic(const char* file);
 
 // ---------------------------------------------------------------------------
+// From outside the game library (system.cpp)
+// ---------------------------------------------------------------------------
+// allegro_init, tried a second time when the X display failed to take the connection; false,
+// with a message saying what failed, when it cannot start.
+bool startlibrary();
+// Holds back SIGTERM, SIGINT and SIGHUP (true) or lets them through again (false): held
+// while the game library starts, so that none reaches the library's own handler.
+void holdquitsignals(bool hold);
+// SIGTERM, SIGINT, SIGHUP and, once the library has started, the window's close button
+// only set killgame; the library keeps its handlers of the crash signals.
+void catchquitrequests(bool librarystarted);
+// The sound library's own messages are kept off stderr (the game says what matters).
+void quietsoundlibrary();
+
+// ---------------------------------------------------------------------------
 // Main loop (pacing.cpp, frame.cpp)
 // ---------------------------------------------------------------------------
 void increment_speed_counter(); // the timer callback: adds 1 to speed_counter, nothing else

@@ -59,15 +59,22 @@ CONF
   export ALSA_CONFIG_PATH=$RUN/asound.conf
 }
 
-# No sound device at all.
+# No sound device at all: the system's own sound settings, pointed at a card that is not there
+# (as on a machine without a sound card, where the sound library complains at length).
 nosound() {
-  printf 'pcm.!default { type hw card 99 }\n' >"$RUN/asound.conf"
+  printf '</usr/share/alsa/alsa.conf>\ndefaults.pcm.card 99\ndefaults.ctl.card 99\n' >"$RUN/asound.conf"
   export ALSA_CONFIG_PATH=$RUN/asound.conf
 }
 
-startgame() {
-  (cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
+# The game runs with $GAMEPRELOAD preloaded (for the game alone, not the tools of the run).
+launch() {
+  (cd "$RUN" && if [ -n "${GAMEPRELOAD:-}" ]; then export LD_PRELOAD=$GAMEPRELOAD; fi
+   exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
   GAMEPID=$!
+}
+
+startgame() {
+  launch
   local id=""
   for _ in $(seq 1 100); do
     id=$(xdotool search --class allegro 2>/dev/null | head -n 1)
@@ -97,8 +104,7 @@ waitgame() {
 # The game started and left alone until it ends by itself (a start-up failure): its status
 # must be $1 and its stderr must hold the text $2; $3 says what was tried.
 expectend() {
-  (cd "$RUN" && exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
-  GAMEPID=$!
+  launch
   waitgame
   [ "$STATUS" = "$1" ] || fail "$3: status $STATUS, not $1"
   grep -q -- "$2" "$RUN/err.txt" || fail "$3: stderr does not say '$2'"

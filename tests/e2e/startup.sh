@@ -61,10 +61,17 @@ print("notes heard", sorted(heard), "in", windows, "of 18 windows")
 sys.exit(0 if len(heard) >= 3 and windows >= 9 else 1)
 PY
 
-# No sound device: it starts and quits cleanly all the same.
+# No sound device: it starts and quits cleanly all the same, and says so in one line.
 freshrun
 nosound
 escquits "without sound"
+[ "$(cat "$RUN/err.txt")" = "game: no sound device: the game runs silent" ] ||
+  fail "without sound the game does not say it runs silent in one line"
+
+# A display that drops the game's first connection, as a busy X server does: it tries again.
+freshrun
+nosound
+GAMEPRELOAD=$BUILD/libflakydisplay.so escquits "with the first connection to the display dropped"
 
 # A framerate beyond the timer's reach: it still draws and quits on Esc (it used to hang in vsync).
 freshrun
@@ -72,9 +79,12 @@ sed -i 's/^framerate.*/framerate = 5000000/' "$RUN/config.ini"
 grep -q 'framerate = 5000000' "$RUN/config.ini" || fail "the run's config.ini has no framerate line"
 escquits "with framerate 5000000"
 
-# No display: a message saying why, and status 1.
+# No display: a message saying why, and status 1; a display that is not there is named.
 freshrun
-DISPLAY= expectend 1 "cannot start: ." "without a display"
+DISPLAY= expectend 1 "cannot start: there is no display" "without a display"
+n=5900
+while [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+DISPLAY=:$n expectend 1 "display \":$n\" cannot be reached" "with a display that is not there"
 
 # A missing sheet: a message naming it and status 1, before any frame.
 freshrun
