@@ -50,10 +50,10 @@ static collisionoutcome collide(int mover, int other) {
 // Wide numbers: an object may stand on any tile (trigger code 3 passes the map tests, "hit" is
 // not tested), so the column before its own or its pixel position may lie past the int range.
 // Such a cell is off the map; such a position wraps, as the collision boxes do.
-static int tileat(mapclass& map, long long x, long long y) {
+int groundtileat(mapclass& map, long long x, long long y) {
   return x < INT_MIN || y < INT_MIN ? -1 : map.atpos((int)x, (int)y);
 }
-static int groundat(mapclass& map, long long x, long long y) {
+int groundheightat(mapclass& map, long long x, long long y) {
   return x < INT_MIN || y < INT_MIN ? 0 : map.atheight((int)x, (int)y);
 }
 
@@ -66,10 +66,10 @@ static bool refusedbymap(mapclass& map, const fieldobject& m) {
   const long long tiley[4] = {cy, m.testy, cy, m.testy};
   bool refused = false;
   for (int t = 0; t < 4; t++)
-    if (tileat(map, tilex[t], tiley[t]) < 0) refused = true;
+    if (groundtileat(map, tilex[t], tiley[t]) < 0) refused = true;
   if (!refused && m.walktype != WALK_SLIDE)
     for (int t = 0; t < 4; t++)
-      if (groundat(map, tilex[t], tiley[t]) > m.height) refused = true;
+      if (groundheightat(map, tilex[t], tiley[t]) > m.height) refused = true;
   return refused;
 }
 

@@ -2,18 +2,14 @@
 // with their ground shades, and the top tiles that cover them
 #include "map/map.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "media/media.h"
 #include "shell/shell.h"
 
-// Truncation toward zero to whole pixels, held inside the int range whatever the value.
-static int topixels(double v) {
-  if (!(v > -2e9)) return v < 0 ? -2000000000 : 0; // NaN gives 0
-  if (v > 2e9) return 2000000000;
-  return static_cast<int>(std::trunc(v));
-}
+// Camera and elevations in whole pixels are held within this, so the cell and screen sums
+// below stay in the int range.
+static const long long drawlimit = 2000000000;
 
 static int frameindex(const fieldobject& o) {
   long long t = o.sprite + 3LL * o.dir + o.frame;
@@ -29,8 +25,8 @@ static void drawobjects(mapclass& map, graphicsclass& graphics, int X, int Y, in
     int px = sx + o.xoff;
     int py = sy + o.yoff;
     // the shade stays on the ground while the object jumps or falls
-    graphics.drawlight(px, py - topixels(o.tempheight * 20.0), 1);
-    py -= topixels(o.height * 20.0);
+    graphics.drawlight(px, py - topixels(o.tempheight * 20.0, drawlimit), 1);
+    py -= topixels(o.height * 20.0, drawlimit);
     graphics.drawnpc(px, py - 40, frameindex(o));
   }
 }
@@ -39,8 +35,8 @@ static void drawobjects(mapclass& map, graphicsclass& graphics, int X, int Y, in
 // ground, side faces and objects, then the top tile of the cell one column left and three
 // rows up, so a top tile covers what stands on it and reaches up into it from below.
 void mapclass::drawmap(graphicsclass& graphics) {
-  int cx = topixels(camx), cy = topixels(camy);
-  int offx = topixels(camxoff), offy = topixels(camyoff);
+  int cx = topixels(camx, drawlimit), cy = topixels(camy, drawlimit);
+  int offx = topixels(camxoff, drawlimit), offy = topixels(camyoff, drawlimit);
   for (int i = -1; i <= 18; i++) {
     for (int j = -1; j <= 20; j++) {
       int X = cx + j, Y = cy + i;

@@ -12,24 +12,19 @@
 // - A jump (power 6, timer 2) rises sqrt(power)/4 with the decreased power every second step:
 //   about 2.096 over 10 steps, then falls; 13 steps of jumping in all.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "map/map.h"
 
-// Wide numbers: an object may stand on any tile (see collision.cpp); the column before the
-// lowest int column is off the map, where all ground is 0.
-static double groundat(mapclass& map, long long x, long long y) {
-  return x < INT_MIN || y < INT_MIN ? 0.0 : map.atheight((int)x, (int)y);
-}
-
+// The cells before the object's own are given in wide numbers (see groundheightat).
 void mapclass::gettempheight(int n) {
   if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
-  double ground = groundat(*this, o.x, o.y);
-  if (o.xoff < 0) ground = std::max(ground, groundat(*this, o.x - 1LL, o.y));
-  if (o.yoff < 0) ground = std::max(ground, groundat(*this, o.x, o.y - 1LL));
-  if (o.xoff < 0 && o.yoff < 0) ground = std::max(ground, groundat(*this, o.x - 1LL, o.y - 1LL));
+  int ground = groundheightat(*this, o.x, o.y);
+  if (o.xoff < 0) ground = std::max(ground, groundheightat(*this, o.x - 1LL, o.y));
+  if (o.yoff < 0) ground = std::max(ground, groundheightat(*this, o.x, o.y - 1LL));
+  if (o.xoff < 0 && o.yoff < 0)
+    ground = std::max(ground, groundheightat(*this, o.x - 1LL, o.y - 1LL));
   o.tempheight = ground;
 }
 

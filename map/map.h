@@ -142,7 +142,7 @@ public:
 // ---------------------------------------------------------------------------
 // Camera (camera.cpp)
 // ---------------------------------------------------------------------------
-extern double tempx, tempy; // the latest glide step, pixels
+extern double tempx, tempy; // the latest glide step, pixels; 0 at start (again in resetgameglobals)
 void process_camera(mapclass& map);
 
 // ---------------------------------------------------------------------------
@@ -150,6 +150,9 @@ void process_camera(mapclass& map);
 // ---------------------------------------------------------------------------
 enum { PASS_FREE = -2, PASS_REFUSED = -1 }; // results of passability besides an object index
 bool inbox(int x1, int y1, int x2, int y2, int px, int py); // x1 <= px < x2 and y1 <= py < y2
+// atpos and atheight of a cell given in wide numbers: a cell past the int range is off the map.
+int groundtileat(mapclass& map, long long x, long long y);
+int groundheightat(mapclass& map, long long x, long long y);
 double diff(double a, double b);                           // |a - b|
 
 // ---------------------------------------------------------------------------

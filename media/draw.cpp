@@ -100,6 +100,13 @@ void graphicsclass::rain() {
   fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 64), 196);
 }
 
+long long topixels(double v, long long limit) {
+  if (v != v) return 0;
+  if (v >= limit) return limit;
+  if (v <= -limit) return -limit;
+  return static_cast<long long>(v);
+}
+
 int fontcolor(int code) {
   switch (code) {
   case COLOR_YELLOW: return makecol(248, 252, 0);

@@ -53,6 +53,11 @@ public:
   void dtextbox(int i, textboxclass& boxes); // text box i (textbox/draw.cpp)
 };
 
+// Truncation toward zero to whole pixels (-12.6 gives -12) of geometry kept in reals: the
+// camera, elevations, text boxes. Held within -limit..limit (not a number gives 0), so that
+// whatever value a script can make, the caller's sums with the result stay in range.
+long long topixels(double v, long long limit);
+
 int fontcolor(int code); // 0 white, 1 yellow, 2 red, 3 light blue, 4 green, other white
 enum { COLOR_WHITE, COLOR_YELLOW, COLOR_RED, COLOR_LIGHTBLUE, COLOR_GREEN };
 // Width in pixels of a line as print draws it: plain in gamefont (its shadow not counted), or

@@ -89,7 +89,13 @@ void process_scriptcollisions(mapclass& map) {
   bool bump = h.contact == CONTACT_BLOCKED && map.npc[t].triggertype == TRIGGER_BUMP;
   bool stepon = h.contact == CONTACT_TOUCH && map.npc[t].triggertype == TRIGGER_STEPON;
   if (!bump && !stepon) return;
-  if (bump) map.npc[hero].contact = CONTACT_NONE; // a bump is taken once; nothing later in the step reads it
+  // A bump is taken once; nothing later in the step reads it.
+  if (bump) map.npc[hero].contact = CONTACT_NONE;
+  startobjectscript(map, t);
+}
+
+void startobjectscript(mapclass& map, int t) {
+  if (!isnpcslot(t)) return;
   scriptholder = t;
   scriptname = map.npc[t].name;
   map.startposition();

@@ -5,6 +5,7 @@
 #include <string>
 
 class mapclass;
+class fieldobject;
 class textboxclass;
 class imageclass;
 class soundclass;
@@ -12,6 +13,8 @@ class soundclass;
 // ---------------------------------------------------------------------------
 // The running script (state.cpp)
 // ---------------------------------------------------------------------------
+// Start values stand in state.cpp; the tests' resetgameglobals (tests/support.cpp) writes
+// them again: a new global or start value goes there too.
 // Reset by killscript:
 extern std::string scriptname; // label of the running script; "NULL" none runs
 extern int scriptpos;    // statement to execute next; also the cursor of the searches
@@ -58,6 +61,9 @@ void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soun
 void process_scripts(mapclass& map);          // after every statement: autoscript, pending move, advance
 void process_fading();                        // one step of a running fade-out or fade-in
 void process_scriptcollisions(mapclass& map); // bump and step-on triggers of the hero's contact
+// A trigger (talk, bump, step-on) starts object t's script: t becomes the holder and its name
+// the running script, found from statement 0, with no wait and no text block open.
+void startobjectscript(mapclass& map, int t);
 
 // ---------------------------------------------------------------------------
 // Script lookup (lookup.cpp)
@@ -84,6 +90,20 @@ public:
 
 void splitwords(const std::string& statement, const char* separators, wordlist& words);
 int sti(std::string word); // place values from the end of the word, no validation; "" gives 0
+
+// How the statements read their words; words at or past count are empty, so they read as 0.
+int numberword(const wordlist& w, int k);    // word k as a number (sti)
+int onoffword(const wordlist& w, int k);     // "on" 1, "off" 0, any other word as a number
+int directionword(const wordlist& w, int k); // "down" "up" "left" "right" as DIR_ codes; -1 other
+// An object named by word k. Two rules, both the game's own: objectword takes the text "-1"
+// for the holder ("dir", "delete"); objectnumberword any word that reads as the number -1
+// ("-01" too: "speaker", "camera"). Any other word is a raw index into npc, checked by the
+// statement with isnpcslot.
+int objectword(const wordlist& w, int k);
+int objectnumberword(const wordlist& w, int k);
+// The holder, npc[scriptholder], the object whose script runs; NULL when scriptholder names
+// no slot, and then a statement acting on the holder does nothing.
+fieldobject* holderobject(mapclass& map);
 // statement[k] of the map; the empty text for every k outside the table (0..MAXSTATEMENTS-1), so the
 // slot after a full table reads as an empty statement.
 const std::string& statementat(const mapclass& map, int k);
@@ -105,7 +125,7 @@ public:
 typedef void (*statementhandler)(scriptcontext& c);
 
 // textblock.cpp
-void run_closetext(scriptcontext& c);      // "}"  (only with a block open)
+void run_closetext(scriptcontext& c);      // "}"  (only with a block open; else nothing)
 void run_text(scriptcontext& c);           // "text"
 void run_speaker(scriptcontext& c);        // "speaker"
 void run_textplacement(scriptcontext& c);  // "textplacement"

@@ -5,18 +5,11 @@
 #include "script/script.h"
 #include "shell/shell.h"
 
-// Options "on" and "off" stand for 1 and 0; any other word is a number.
-static int onoffvalue(const std::string& w) {
-  if (w == "on") return 1;
-  if (w == "off") return 0;
-  return sti(w);
-}
-
 // "set" N V: flags are never reset, not at the end of a script, not by a map load.
 static void run_set(scriptcontext& c) {
-  int n = sti(c.words.word[1]);
+  const int n = numberword(c.words, 1);
   if (n < 0 || n >= MAXFLAGS) return;
-  c.map.flag[n] = onoffvalue(c.words.word[2]);
+  c.map.flag[n] = onoffword(c.words, 2);
 }
 
 // Outlives the script and map loads: only "unlockhero" clears it.
@@ -30,15 +23,15 @@ static void run_autoscript(scriptcontext& c) { c.map.autoscript = c.words.word[1
 // "if" N V SUB: a one-way jump into the sub-block; nothing after its "end" runs.
 // A flag outside the array reads as 0.
 static void run_if(scriptcontext& c) {
-  int n = sti(c.words.word[1]);
-  int flag = (n >= 0 && n < MAXFLAGS) ? c.map.flag[n] : 0;
-  if (flag == onoffvalue(c.words.word[2])) c.map.startsub(c.words.word[3]);
+  const int n = numberword(c.words, 1);
+  const int flag = (n >= 0 && n < MAXFLAGS) ? c.map.flag[n] : 0;
+  if (flag == onoffword(c.words, 2)) c.map.startsub(c.words.word[3]);
 }
 
 // The stretch between "do" N and "loop" runs N + 1 times (once for N <= 0); one level only.
 static void run_do(scriptcontext& c) {
   scriptdo = scriptpos;
-  scriptdocount = sti(c.words.word[1]);
+  scriptdocount = numberword(c.words, 1);
 }
 
 // Jumps to the "do" itself; the advance after the statement lands behind it.
@@ -50,11 +43,11 @@ static void run_loop(scriptcontext& c) {
 
 // Any value is taken as it stands: a negative one enters the blocking protocol, and one
 // below -3 blocks the script for good.
-static void run_wait(scriptcontext& c) { scripttime = sti(c.words.word[1]); }
+static void run_wait(scriptcontext& c) { scripttime = numberword(c.words, 1); }
 
 // The k-th image record since start-up shows cut-in picture k-1; records are never removed.
 static void run_image(scriptcontext& c) {
-  c.images.create(sti(c.words.word[1]), sti(c.words.word[2]), sti(c.words.word[3]));
+  c.images.create(numberword(c.words, 1), numberword(c.words, 2), numberword(c.words, 3));
 }
 
 // The statements after it still run in this step until one blocks.
@@ -76,18 +69,18 @@ static void run_changemap(scriptcontext& c) {
   if (mapchangesthisstep >= maxmapchangesperstep) return;
   if (isnpcslot(hero)) {
     fieldobject& h = c.map.npc[hero];
-    h.x = sti(c.words.word[2]);
-    h.y = sti(c.words.word[3]);
+    h.x = numberword(c.words, 2);
+    h.y = numberword(c.words, 3);
     h.xoff = 0;
     h.yoff = 0;
   }
   mapchangesthisstep++;
   c.map.loadmap("maps/" + c.words.word[1], c.boxes, c.images, c.sounds);
-  if (isnpcslot(hero)) c.map.npc[hero].height = double(sti(c.words.word[4]));
+  if (isnpcslot(hero)) c.map.npc[hero].height = double(numberword(c.words, 4));
   if (c.map.autoscript != "NULL") c.map.startautoscript = true;
 }
 
-static void run_playsound(scriptcontext& c) { c.sounds.play(sti(c.words.word[1]), false); }
+static void run_playsound(scriptcontext& c) { c.sounds.play(numberword(c.words, 1), false); }
 
 static void run_fadeout(scriptcontext&) {
   fadeon = true;
@@ -111,14 +104,19 @@ static void run_custom(scriptcontext& c) {
   c.map.startautoscript = true;
 }
 
+static bool blockopen() { return scriptmode == MODE_TEXTBLOCK; }
+
 struct keywordrow {
   const char* keyword;
   statementhandler handler;
+  bool (*when)() = nullptr; // the row's own condition; none: the keyword alone selects it
 };
 
-// Dispatch order: a linear scan, the first exact (case-sensitive) match runs.
+// Dispatch order: a linear scan, the first exact (case-sensitive) match whose condition
+// holds runs. With no block open a "}" is no keyword and goes on down the list, matching
+// nothing.
 static const keywordrow keywords[] = {
-  {"}", run_closetext},                 // only with a block open: close it, open its box, wait for confirm
+  {"}", run_closetext, blockopen},      // close the open block, open its box, wait for confirm
   {"text", run_text},                   // words of the first line: open a text block
   {"locknpc", run_locknpc},             // save the holder's walk code and stop it
   {"unlocknpc", run_unlocknpc},         // give the holder the saved walk code
@@ -150,8 +148,8 @@ static const keywordrow keywords[] = {
   {"changemap", run_changemap},         // name, x, y, elevation: the hero goes to another map
   {"playsound", run_playsound},         // sample: play it once
   {"hit", run_hit},                     // knock the holder 48 pixels the way the hero faces
-  {"fadeout", run_fadeout},             // fade to black: scripttime -2
-  {"fadein", run_fadein},               // fade from black: scripttime -3
+  {"fadeout", run_fadeout},             // fade to black: scripttime WAIT_FADEOUT
+  {"fadein", run_fadein},               // fade from black: scripttime WAIT_FADEIN
   {"break", run_break},                 // end the script
   {"custom", run_custom},               // name: switch to that script after this statement
 };
@@ -162,9 +160,7 @@ void mapclass::process(textboxclass& boxes, imageclass& images, soundclass& soun
   splitwords(statementat(*this, scriptpos), interpreterseparators, words);
   scriptcontext c{*this, boxes, images, sounds, words};
   for (const keywordrow& row : keywords) {
-    if (words.word[0] != row.keyword) continue;
-    // With no block open a "}" is no keyword and goes on down the list, matching nothing.
-    if (row.handler == run_closetext && scriptmode != MODE_TEXTBLOCK) continue;
+    if (words.word[0] != row.keyword || (row.when && !row.when())) continue;
     row.handler(c);
     return;
   }

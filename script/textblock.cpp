@@ -23,13 +23,9 @@ static std::string joinwords(const wordlist& w, int first) {
   return line;
 }
 
-// Conversion toward zero, held within +-1e12 (NaN included) so that no camera value a
-// script can make overflows the placement below.
-static long long towardzero(double v) {
-  if (!(v > -1e12)) return -1000000000000LL;
-  if (v > 1e12) return 1000000000000LL;
-  return (long long)v;
-}
+// The camera in whole pixels is held within this, so that no camera value a script can make
+// overflows the wide placement below.
+static const long long placementlimit = 1000000000000LL;
 
 static int toint(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
 
@@ -45,8 +41,12 @@ static void placenextbox(const mapclass& map) {
     // The corner of the speaker's person frame before its elevation raises it.
     if (hasspeaker) {
       const fieldobject& s = map.npc[speaker];
-      x = ((long long)s.x - towardzero(map.camx)) * 40 + s.xoff - towardzero(map.camxoff);
-      y = ((long long)s.y - towardzero(map.camy)) * 40 + s.yoff - towardzero(map.camyoff) - 40;
+      const long long camx = topixels(map.camx, placementlimit);
+      const long long camy = topixels(map.camy, placementlimit);
+      const long long camxoff = topixels(map.camxoff, placementlimit);
+      const long long camyoff = topixels(map.camyoff, placementlimit);
+      x = ((long long)s.x - camx) * 40 + s.xoff - camxoff;
+      y = ((long long)s.y - camy) * 40 + s.yoff - camyoff - 40;
     }
   } else if (defnpc == ANCHOR_CENTRE) {
     // Centres a box of 16 pixels per line plus 8 in the screen.
@@ -118,8 +118,7 @@ void run_text(scriptcontext& c) {
 
 // "speaker" N -- -1 is the holder. 16 pixels per height unit, not the map's 20.
 void run_speaker(scriptcontext& c) {
-  int n = sti(c.words.word[1]);
-  if (n == -1) n = scriptholder;
+  const int n = objectnumberword(c.words, 1);
   if (!isnpcslot(n)) return;
   speaker = n;
   textheight = c.map.npc[n].height * 16.0;
@@ -127,7 +126,7 @@ void run_speaker(scriptcontext& c) {
 
 // "textplacement" N -- whatever N is, the side offset is off from now on.
 void run_textplacement(scriptcontext& c) {
-  defnpc = sti(c.words.word[1]);
+  defnpc = numberword(c.words, 1);
   defpos = SIDE_NONE;
 }
 

@@ -1,4 +1,5 @@
-// words.cpp -- cutting a statement into words, the two separator sets, and sti
+// words.cpp -- cutting a statement into words, the two separator sets, sti, and how the
+// statements read their words: numbers, options, directions, objects and the holder
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,35 @@ int sti(std::string word) {
   }
   if (negative) sum = 0u - sum;
   return static_cast<int32_t>(sum);
+}
+
+int numberword(const wordlist& w, int k) { return sti(w.word[k]); }
+
+int onoffword(const wordlist& w, int k) {
+  if (w.word[k] == "on") return 1;
+  if (w.word[k] == "off") return 0;
+  return numberword(w, k);
+}
+
+int directionword(const wordlist& w, int k) {
+  if (w.word[k] == "down") return DIR_DOWN;
+  if (w.word[k] == "up") return DIR_UP;
+  if (w.word[k] == "left") return DIR_LEFT;
+  if (w.word[k] == "right") return DIR_RIGHT;
+  return -1;
+}
+
+int objectword(const wordlist& w, int k) {
+  return w.word[k] == "-1" ? scriptholder : numberword(w, k);
+}
+
+int objectnumberword(const wordlist& w, int k) {
+  const int n = numberword(w, k);
+  return n == -1 ? scriptholder : n;
+}
+
+fieldobject* holderobject(mapclass& map) {
+  return isnpcslot(scriptholder) ? &map.npc[scriptholder] : nullptr;
 }
 
 const std::string& statementat(const mapclass& map, int k) {

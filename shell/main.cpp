@@ -61,16 +61,9 @@ static bool startsystem() {
   return true;
 }
 
-int main() {
-  srand(time(NULL));
-  if (!startsystem()) return 1;
-
-  graphicsclass* graphics = new graphicsclass;
-  if (exitstatus != 0) {
-    delete graphics;
-    alfont_exit();
-    return exitstatus;
-  }
+// With the graphics object loaded: the other four objects in their order, the music and the
+// first map, the main loop until killgame, then the shut-down of what was made here.
+static void playgame(graphicsclass& graphics) {
   imageclass* images = new imageclass;
   textboxclass* boxes = new textboxclass;
   alfont_text_mode(-1);
@@ -86,7 +79,7 @@ int main() {
   int stepcount = 0;
   speed_counter = 0;
   while (!killgame && exitstatus == 0) {
-    drawframe(*graphics, *map, *images, *boxes);
+    drawframe(graphics, *map, *images, *boxes);
     runlogicsteps(stepcount, [&] {
       process_logic(*map, *boxes, *images, *sounds);
       al_poll_duh(player);
@@ -100,7 +93,19 @@ int main() {
   // Released after the shut-down proper, so that leak checkers see a clean exit.
   delete sounds;
   delete images;
-  delete graphics;
+}
+
+// The one way out, for a start that failed too: the graphics object and the font engine go
+// last, then the library's exit hooks run.
+int main() {
+  srand(time(NULL));
+  if (startsystem()) {
+    graphicsclass* graphics = new graphicsclass;
+    if (exitstatus == 0) playgame(*graphics);
+    delete graphics;
+  } else {
+    exitstatus = 1;
+  }
   alfont_exit();
   return exitstatus;
 }

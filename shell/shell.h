@@ -14,6 +14,8 @@ class graphicsclass;
 // ---------------------------------------------------------------------------
 // Kept for the whole run (globals.cpp)
 // ---------------------------------------------------------------------------
+// Start values stand in globals.cpp and input.cpp; the tests' resetgameglobals
+// (tests/support.cpp) writes them again: a new global or start value goes there too.
 extern bool killgame;     // quit request: the main loop shuts down at the top of its next pass
 extern int hero;          // index in npc of the object the player controls (0 at start)
 extern int partysize;     // party objects at the front of npc, kept across map loads (1)

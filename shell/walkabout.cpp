@@ -24,13 +24,8 @@ static void confirm(mapclass& map, textboxclass& boxes) {
     // The probe does not commit, but a refusal still marks the hero animated (and contact 1
     // when the map refuses it) for the rest of the step.
     scriptholder = map.passability(hero, false);
-    if (isnpcslot(scriptholder) && map.npc[scriptholder].triggertype == TRIGGER_TALK) {
-      scriptname = map.npc[scriptholder].name;
-      map.startposition();
-      scripttime = 0;
-      scriptmode = MODE_STATEMENTS;
-      scriptcount = 0;
-    }
+    if (isnpcslot(scriptholder) && map.npc[scriptholder].triggertype == TRIGGER_TALK)
+      startobjectscript(map, scriptholder);
   } else if (scripttime == WAIT_CONFIRM) {
     boxes.destroy(-1);
     scripttime = 0;
@@ -40,6 +35,8 @@ static void confirm(mapclass& map, textboxclass& boxes) {
 // Called once per logic step, after the boxes are set and every contact cleared.
 // A hero index outside the object array skips what acts on the hero: the probe, jump, walking.
 void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds) {
+  // Esc is read straight from the library's key array, not sampled as a button: meant. It
+  // has no button of its own, and the game quits whatever the rest of the step would do.
   if (key[KEY_ESC]) killgame = true;
   if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
   if (khit[BUTTON_SQUARE]) switchrain(!raining, sounds);

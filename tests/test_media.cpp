@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <climits>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -295,6 +296,18 @@ TEST_F(Media, FontColorsByCode) {
   const Case cases[] = {{0, 255, 255, 255}, {1, 248, 252, 0}, {2, 248, 80, 84}, {3, 124, 248, 255},
                         {4, 120, 252, 120}, {5, 255, 255, 255}, {-1, 255, 255, 255}, {1000, 255, 255, 255}};
   for (const Case& c : cases) EXPECT_EQ(fontcolor(c.code), makecol(c.r, c.g, c.b)) << c.code;
+}
+
+// The one truncation of real geometry to pixels: toward zero, held at the caller's limit.
+TEST(Pixels, TruncationTowardZeroHeldAtTheLimit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct { double v; long long want; } cases[] = {
+    {-12.6, -12}, {12.9, 12}, {-0.5, 0}, {0.0, 0}, {999.0, 999}, {1000.0, 1000}, {1000.5, 1000},
+    {-1000.5, -1000}, {1e300, 1000}, {-1e300, -1000}, {inf, 1000}, {-inf, -1000}, {nan, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(topixels(c.v, 1000), c.want) << c.v;
+  EXPECT_EQ(topixels(-3e9, 1000000000000LL), -3000000000LL); // wide results stay wide
 }
 
 TEST_F(Media, FadeLevels) {

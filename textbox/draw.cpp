@@ -4,26 +4,21 @@
 #include "script/script.h"
 #include "textbox/textbox.h"
 
-// Box geometry becomes whole pixels by truncation toward zero (-12.6 draws at -12).
-// Values far off the screen (or not a number) are held in range first so the conversion
-// stays defined.
-static int topixel(double v) {
-  if (v != v) return 0;
-  if (v > 1e8) return 100000000;
-  if (v < -1e8) return -100000000;
-  return (int)v;
-}
+// Box geometry in whole pixels is held within this, so the panel's and the lines' sums stay
+// in the int range.
+static const long long boxlimit = 100000000;
 
 // Called every frame for slots 0..numtextboxes-1 in order, so newer boxes lie over older ones.
 void graphicsclass::dtextbox(int i, textboxclass& boxes) {
   if (i < 0 || i >= MAXTEXTBOXES || !buffer) return;
   const tb& b = boxes.textbox[i];
   if (!b.visible) return;
-  int X = topixel(b.x), Y = topixel(b.y), W = topixel(b.w), H = topixel(b.h);
+  int X = topixels(b.x, boxlimit), Y = topixels(b.y, boxlimit);
+  int W = topixels(b.w, boxlimit), H = topixels(b.h, boxlimit);
   // A dialogue box is raised by its speaker's elevation, a help box never, panel and lines
   // alike: by the style alone, so that no box moves while it is shown (the end of a script
   // sets the anchor back to the speaker while its last box is still closing).
-  int R = b.boxstyle == BOX_PANEL ? topixel(textheight) : 0;
+  int R = b.boxstyle == BOX_PANEL ? topixels(textheight, boxlimit) : 0;
 
   if (b.boxstyle == BOX_PANEL) box(X, Y - R, W, H);
   else if (b.boxstyle == BOX_TRANSLUCENT) fblend_rect_trans(buffer, X, Y - R, W, H, makecol(0, 0, 128), 128);
