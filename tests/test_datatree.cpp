@@ -214,6 +214,22 @@ TEST_F(datatree, rainLoopsWithoutAJump) {
   destroy_sample(s);
 }
 
+// The chime dies away to silence instead of stopping in the middle of a wave, which would
+// click: its last millisecond is silent and its last 10 ms already very soft.
+TEST_F(datatree, chimeEndsOnAReleaseToSilence) {
+  SAMPLE* s = load_sample((tree() + "/sound/open.wav").c_str());
+  ASSERT_NE(s, nullptr);
+  const uint16_t* d = static_cast<const uint16_t*>(s->data);
+  auto level = [d](unsigned long i) { return std::abs(int(d[i]) - 32768); };
+  int peak = 0, tail = 0, last = 0;
+  for (unsigned long i = 0; i < s->len; i++) peak = std::max(peak, level(i));
+  for (unsigned long i = s->len - s->freq / 100; i < s->len; i++) tail = std::max(tail, level(i));
+  for (unsigned long i = s->len - s->freq / 1000; i < s->len; i++) last = std::max(last, level(i));
+  EXPECT_LE(last, 8) << "the chime stops mid-wave"; // within 8 of 32768: below -72 dB
+  EXPECT_LT(tail, peak / 100);
+  destroy_sample(s);
+}
+
 // ---------------------------------------------------------------------------
 // Music
 // ---------------------------------------------------------------------------
@@ -247,14 +263,23 @@ static int period(const std::vector<short>& v, int lo, int hi) {
   return best;
 }
 
-// The song opens on a bare E-5 of the lead (329.63 Hz) and loops after 15.36 seconds.
+static int countloops(void* data) {
+  ++*static_cast<int*>(data);
+  return 0; // go on playing
+}
+
+// The song opens on a bare E-5 of the lead (329.63 Hz), plays at least 30 seconds before it
+// loops back, never clips, and starts its second time round exactly as it started.
 TEST_F(datatree, moduleLoadsAndPlaysItsTuneInALoop) {
   dumb_register_stdfiles();
   DUH* duh = dumb_load_it((tree() + "/music/streets.it").c_str());
   ASSERT_NE(duh, nullptr);
-  const int rate = 44100;
+  const int rate = 44100, chunk = rate / 100;
   DUH_SIGRENDERER* sr = duh_start_sigrenderer(duh, 0, 1, 0);
   ASSERT_NE(sr, nullptr);
+  int loops = 0;
+  dumb_it_set_loop_callback(duh_get_it_sigrenderer(sr), countloops, &loops);
+
   std::vector<short> first = render(sr, 0.1, rate);
   ASSERT_EQ(first.size(), size_t(0.1 * rate));
   EXPECT_GT(rms(first), 0.02);
@@ -262,8 +287,43 @@ TEST_F(datatree, moduleLoadsAndPlaysItsTuneInALoop) {
   double hz = double(rate) / period(settled, rate / 600, rate / 200);
   EXPECT_NEAR(hz, 329.63, 329.63 * 0.02);
 
-  render(sr, 16.0, rate); // past the end of the song
-  EXPECT_GT(rms(render(sr, 1.0, rate)), 0.02) << "the module stops instead of looping";
+  // Render in steps of 10 ms up to the loop point, watching the level on the way.
+  std::vector<short> song(first);
+  while (loops == 0 && song.size() < size_t(120 * rate)) {
+    std::vector<short> more = render(sr, double(chunk) / rate, rate);
+    ASSERT_FALSE(more.empty()) << "the module stops instead of looping";
+    song.insert(song.end(), more.begin(), more.end());
+  }
+  ASSERT_EQ(loops, 1) << "no loop within two minutes";
+  double seconds = double(song.size()) / rate;
+  EXPECT_GE(seconds, 30.0);
+  EXPECT_LE(seconds, 60.0);
+  short peak = 0;
+  for (short v : song) peak = std::max<short>(peak, short(std::abs(v)));
+  EXPECT_LT(peak, 32000) << "the mix clips";
+  for (double at = 2.0; at + 2.0 < seconds; at += 2.0) {
+    std::vector<short> part(song.begin() + long(at * rate), song.begin() + long((at + 2.0) * rate));
+    EXPECT_GT(rms(part), 0.02) << "silence at " << at << " s";
+  }
+
+  // The second time round: the loop was met in the last 10 ms rendered, so the music that
+  // follows is, at one of those lags, that of the start: the loop is heard as the song going
+  // on, with nothing of its end ringing into its beginning.
+  std::vector<short> again = render(sr, 3.0, rate);
+  ASSERT_EQ(again.size(), size_t(3 * rate));
+  double worst = 1.0;
+  for (int lag = 0; lag <= chunk; lag++) {
+    double diffsum = 0, sum = 0;
+    for (int i = rate; i < 3 * rate - chunk; i++) {
+      double a = again[size_t(i)], b = song[size_t(i + lag)];
+      diffsum += (a - b) * (a - b);
+      sum += b * b;
+    }
+    worst = std::min(worst, std::sqrt(diffsum / sum));
+  }
+  EXPECT_LT(worst, 0.05) << "the song's second time round differs from its first";
+  RecordProperty("loopseconds", std::to_string(seconds));
+  std::printf("music: %.2f s before it loops, peak %d, second round differs by %.4f\n", seconds, peak, worst);
   duh_end_sigrenderer(sr);
   unload_duh(duh);
 }

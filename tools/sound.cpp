@@ -62,7 +62,8 @@ static std::vector<double> makerain() {
   return s;
 }
 
-// A two-note bell: C-6 then G-6, each a few inharmonic partials that ring away.
+// A two-note bell: C-6 then G-6, each a few inharmonic partials that ring away, and a
+// short release at the end that brings what still rings down to silence.
 static std::vector<double> makechime() {
   const int n = samplerate * 9 / 10;
   std::vector<double> s(n, 0.0);
@@ -79,6 +80,8 @@ static std::vector<double> makechime() {
     }
   }
   normalise(s, 0.7);
+  const int release = samplerate / 10;
+  for (int k = 0; k < release; k++) s[n - release + k] *= 0.5 * (1.0 + std::cos(M_PI * (k + 1) / release));
   return s;
 }
 
