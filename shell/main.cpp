@@ -39,6 +39,7 @@ static bool startsystem() {
     fprintf(stderr, "game: the keyboard cannot be installed: %s\n", allegro_error);
     return false;
   }
+  keyboard_lowlevel_callback = latchkey;
   if (install_timer() != 0) {
     fprintf(stderr, "game: the timer cannot be installed: %s\n", allegro_error);
     return false;

@@ -96,8 +96,13 @@ enum { BUTTON_LEFT, BUTTON_RIGHT, BUTTON_DOWN, BUTTON_UP, BUTTON_MENU, BUTTON_CO
 extern int leftkey, rightkey, downkey, upkey;          // Allegro key codes of the four direction buttons
 extern int menukey, confirmkey, cancelkey, squarekey;  // Enter, Right Control, Right Shift, Left Control
 extern bool kpress[8]; // by button: its key was down at this step's sampling (held)
-extern bool khit[8];   // by action button (4..7): down now and up at the previous sampling (hit)
-void processinput();   // samples the eight buttons; first call of every logic step
+extern bool khit[8];   // by action button (4..7): down now and up at the previous sampling, or
+                       // pressed and released again since then (hit)
+extern bool esctapped; // Esc was pressed and released again since the previous sampling
+void processinput();   // samples the eight buttons and Esc's tap; first call of every logic step
+// The game library's low-level keyboard callback (its input thread): a key code, bit 7 set
+// for a release. Records the taps that begin and end between two samplings.
+void latchkey(int scancode);
 
 // ---------------------------------------------------------------------------
 // Walk-around controls (walkabout.cpp)

@@ -37,7 +37,8 @@ static void confirm(mapclass& map, textboxclass& boxes) {
 void doinput_walkabout(mapclass& map, textboxclass& boxes, soundclass& sounds) {
   // Esc is read straight from the library's key array, not sampled as a button: meant. It
   // has no button of its own, and the game quits whatever the rest of the step would do.
-  if (key[KEY_ESC]) killgame = true;
+  // A tap too short for any sampling to see it down quits too.
+  if (key[KEY_ESC] || esctapped) killgame = true;
   if (khit[BUTTON_CONFIRM]) confirm(map, boxes);
   if (khit[BUTTON_SQUARE]) switchrain(!raining, sounds);
   if (playerlock || !isnpcslot(hero)) return;

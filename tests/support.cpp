@@ -201,6 +201,7 @@ void resetgameglobals() {
   cancelkey = KEY_RSHIFT;
   squarekey = KEY_LCONTROL;
   for (int b = 0; b < 8; b++) kpress[b] = khit[b] = false;
+  esctapped = false;
 
   // map: the camera's glide step
   tempx = tempy = 0.0;

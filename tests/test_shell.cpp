@@ -205,6 +205,40 @@ TEST_F(Shell, TheOtherControlAndShiftKeysAreNoButtons) {
   }
 }
 
+// The game library's input thread reports each press and release through latchkey, after it
+// has updated key[]; these cases play such events between two samplings. "p" presses the
+// key, "r" releases it; hit and held are what the next sampling gives.
+TEST_F(Shell, ATapBetweenTwoSamplingsIsOneHit) {
+  struct { bool downbefore; const char* events; bool hit, held; } cases[] = {
+    {false, "pr", true, false},   // a tap no sampling saw down
+    {false, "prpr", true, false}, // two taps in one interval: one hit
+    {true, "rp", false, true},    // let go and taken again: still held, as before
+    {true, "r", false, false},    // released after a hold: no hit
+    {true, "rpr", true, false},   // released after a hold, then tapped
+    {true, "rprp", true, true},   // released, tapped and held again: the tap counts
+    {false, "p", true, true},     // an ordinary press
+    {false, "", false, false},
+  };
+  const int buttons[][2] = {{BUTTON_CONFIRM, KEY_RCONTROL}, {BUTTON_CANCEL, KEY_RSHIFT},
+                            {BUTTON_SQUARE, KEY_LCONTROL}, {BUTTON_MENU, KEY_ENTER}};
+  for (const auto& b : buttons)
+    for (const auto& c : cases) {
+      key[b[1]] = c.downbefore;
+      if (c.downbefore) latchkey(b[1]);
+      processinput();
+      for (const char* e = c.events; *e; e++) {
+        key[b[1]] = *e == 'p';
+        latchkey(*e == 'p' ? b[1] : b[1] | 0x80);
+      }
+      processinput();
+      EXPECT_EQ(khit[b[0]], c.hit) << b[1] << " " << c.events;
+      EXPECT_EQ(kpress[b[0]], c.held) << b[1] << " " << c.events;
+      key[b[1]] = 0;
+      processinput(); // the tap is taken once
+      EXPECT_FALSE(khit[b[0]]) << b[1] << " " << c.events;
+    }
+}
+
 TEST_F(Shell, RainFramesCountDownWhileRaining) {
   raining = false;
   rainframe = 0;

@@ -267,6 +267,18 @@ TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
   EXPECT_EQ(boxes->textbox[0].state, 2);
 }
 
+// Esc is no button, but a tap of it that no sampling saw down quits all the same, once.
+TEST_F(Walkabout, AnEscTapBetweenTwoSamplingsQuits) {
+  inputstep();
+  latchkey(KEY_ESC);
+  latchkey(KEY_ESC | 0x80);
+  inputstep();
+  EXPECT_TRUE(killgame);
+  killgame = false;
+  inputstep();
+  EXPECT_FALSE(killgame);
+}
+
 TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
   holdkeys({KEY_LCONTROL});
   inputstep();

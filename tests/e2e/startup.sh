@@ -79,6 +79,16 @@ sed -i 's/^framerate.*/framerate = 5000000/' "$RUN/config.ini"
 grep -q 'framerate = 5000000' "$RUN/config.ini" || fail "the run's config.ini has no framerate line"
 escquits "with framerate 5000000"
 
+# Three logic steps a second: an Esc tap (down and up again at once) falls between two
+# samplings, and still quits.
+freshrun
+sed -i 's/^framerate.*/framerate = 3/' "$RUN/config.ini"
+startgame
+sleep 1
+xdotool key Escape
+waitgame
+[ "$STATUS" = 0 ] || fail "with framerate 3 an Esc tap did not end the game (status $STATUS)"
+
 # No display: a message saying why, and status 1; a display that is not there is named.
 freshrun
 DISPLAY= expectend 1 "cannot start: there is no display" "without a display"
