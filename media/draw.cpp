@@ -2,6 +2,9 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "media/media.h"
 #include "platform/fblend.h"
 #include "shell/shell.h"
@@ -30,21 +33,52 @@ void graphicsclass::drawtile(int x, int y, int t) {
   if (cell && buffer) blit(cell, buffer, 0, 0, x, y, 40, 40);
 }
 
+// A masked cell from its compiled form where it has one (the same pixels as draw_sprite).
+static void drawmasked(BITMAP* buffer, BITMAP* cell, RLE_SPRITE* compiled, int x, int y) {
+  if (!cell || !buffer) return;
+  if (compiled) draw_rle_sprite(buffer, compiled, x, y);
+  else draw_sprite(buffer, cell, x, y);
+}
+
 void graphicsclass::drawtranstile(int x, int y, int t) {
-  BITMAP* cell = cellof(tile, 300, t);
-  if (cell && buffer) draw_sprite(buffer, cell, x, y);
+  drawmasked(buffer, cellof(tile, 300, t), t >= 0 && t < 300 ? tilerle[t] : NULL, x, y);
 }
 
 void graphicsclass::drawnpc(int x, int y, int t) {
-  BITMAP* cell = cellof(people, 216, t);
-  if (cell && buffer) draw_sprite(buffer, cell, x, y);
+  drawmasked(buffer, cellof(people, 216, t), t >= 0 && t < 216 ? peoplerle[t] : NULL, x, y);
+}
+
+// The ground shade with the burn blender at (0, 0, 0, 128): each pixel under it halved.
+static void halvespans(BITMAP* buffer, const maskrun* runs, int n, int x, int y) {
+  int cl = 0, ct = 0, cr = buffer->w, cb = buffer->h;
+  if (buffer->clip) {
+    cl = std::max(cl, buffer->cl);
+    ct = std::max(ct, buffer->ct);
+    cr = std::min(cr, buffer->cr);
+    cb = std::min(cb, buffer->cb);
+  }
+  for (int k = 0; k < n; k++) {
+    long long row = 0LL + y + runs[k].y;
+    if (row < ct || row >= cb) continue;
+    long long x0 = 0LL + x + runs[k].x, x1 = x0 + runs[k].n;
+    if (x0 < cl) x0 = cl;
+    if (x1 > cr) x1 = cr;
+    uint16_t* p = reinterpret_cast<uint16_t*>(buffer->line[row]);
+    for (long long i = x0; i < x1; i++) p[i] = uint16_t((p[i] >> 1) & 0x7BEF);
+  }
 }
 
 // Draws with whatever blender the library has: the map drawing picks the burn blender.
 // Until anyone has picked one the library has none, and drawing would crash.
+// The ground shade under the map's burn blender goes by its compiled spans.
 void graphicsclass::drawlight(int x, int y, int t) {
   BITMAP* cell = t > 0 ? cellof(light, 300, t) : NULL;
-  if (cell && buffer && _blender_func16) draw_trans_sprite(buffer, cell, x, y);
+  if (!cell || !buffer || !_blender_func16) return;
+  if (t == 1 && numshaderuns >= 0 && _blender_func16 == _blender_burn16 && _blender_alpha == 128 &&
+      _blender_col_16 == 0 && is_memory_bitmap(buffer) && bitmap_color_depth(buffer) == 16)
+    halvespans(buffer, shaderun, numshaderuns, x, y);
+  else
+    draw_trans_sprite(buffer, cell, x, y);
 }
 
 void graphicsclass::box(int x, int y, int w, int h) {
@@ -96,7 +130,7 @@ void graphicsclass::rain() {
   BITMAP* frame = cellof(rainsprite, 8, rainframe);
   if (frame)
     for (int row = 0; row < 15; row++)
-      for (int col = 0; col < 20; col++) draw_sprite(buffer, frame, col * 40, row * 40);
+      for (int col = 0; col < 20; col++) drawmasked(buffer, frame, rainrle[rainframe], col * 40, row * 40);
   fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 64), 196);
 }
 

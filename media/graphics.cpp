@@ -89,6 +89,11 @@ graphicsclass::graphicsclass() {
   for (BITMAP*& b : cut) b = NULL;
   for (BITMAP*& b : small) b = NULL;
   buffer = NULL;
+  for (RLE_SPRITE*& r : tilerle) r = NULL;
+  for (RLE_SPRITE*& r : peoplerle) r = NULL;
+  for (RLE_SPRITE*& r : rainrle) r = NULL;
+  for (RLE_SPRITE*& r : cutrle) r = NULL;
+  numshaderuns = -1;
   gamefont = NULL;
   boldfont = NULL;
 
@@ -129,7 +134,8 @@ graphicsclass::graphicsclass() {
   if (!loadfont(gamefont, "graphics/verdana.ttf") || !loadfont(boldfont, "graphics/verdanab.ttf"))
     return;
   if (!sizefont(gamefont, "graphics/verdana.ttf")) return;
-  sizefont(boldfont, "graphics/verdanab.ttf");
+  if (!sizefont(boldfont, "graphics/verdanab.ttf")) return;
+  compilecells();
 }
 
 static void destroycells(BITMAP** cells, int n) {
@@ -140,6 +146,7 @@ static void destroycells(BITMAP** cells, int n) {
 }
 
 graphicsclass::~graphicsclass() {
+  freecompiled();
   destroycells(tile, 300);
   destroycells(light, 300);
   destroycells(people, 216);

@@ -18,6 +18,11 @@ extern ALFONT_FONT* gamefont; // regular text at size 20; the font of every text
 extern ALFONT_FONT* boldfont; // bold text at size 20
 extern PALETTE dummypal;      // palette out-buffer of every load; nothing reads it
 
+// One run of opaque pixels in a row of a compiled cell: row y, columns x .. x + n - 1.
+struct maskrun {
+  short y, x, n;
+};
+
 class graphicsclass {
 public:
   DATAFILE* fontdat;        // "graphics/font.dat"; none of its objects is used
@@ -30,10 +35,23 @@ public:
   BITMAP* small[100];       // 64 x 64 cells of the small-sprite sheet
   BITMAP* buffer;           // the 800 x 600 back buffer
 
+  // The cells drawn masked, compiled once at load into run-length form (cells.cpp); NULL
+  // where a cell has none, which is then drawn from its bitmap.
+  RLE_SPRITE* tilerle[300];   // tile cells, drawn masked as top tiles
+  RLE_SPRITE* peoplerle[216]; // person frames
+  RLE_SPRITE* rainrle[8];     // rain frames
+  RLE_SPRITE* cutrle[20];     // cut-in pictures
+  maskrun shaderun[800];      // the opaque runs of light cell 1, the ground shade, row by row
+  int numshaderuns;           // runs in shaderun; -1 when the shade is drawn from its bitmap
+
   // Loads and cuts everything from the working directory. A missing or undecodable file,
   // or a sheet smaller than its grid, is reported on stderr and sets exitstatus to 1.
   graphicsclass();
   ~graphicsclass();         // releases every bitmap, the datafile and both fonts
+  // Compiles the masked cells and the shade from the cell bitmaps; called by the constructor,
+  // and again by whoever changes a cell's pixels afterwards. freecompiled drops them all.
+  void compilecells();
+  void freecompiled();
 
   void lockscreen();
   void unlockscreen();

@@ -5,7 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,17 @@ struct alfontglyph {
   std::vector<uint8_t> bits; // rows x width, row-major
 };
 
+// One horizontal run of set pixels of a drawn line: row dy below the top of the line,
+// columns dx .. dx + n - 1 from the pen's start.
+struct alfontrun {
+  int dy, dx, n;
+};
+
+// A whole line as its glyphs draw it, the pixels of overlapping glyphs merged into runs.
+struct alfontline {
+  std::vector<alfontrun> runs; // row by row, left to right
+};
+
 struct ALFONT_FONT {
   FT_Face face;
   int pixelsize; // FreeType pixel size of the current line height; 0 before any size is set
@@ -25,7 +38,16 @@ struct ALFONT_FONT {
   int descent;   // whole pixels below it
   // Glyphs by (pixel size << 32 | code point); kept across size changes.
   std::unordered_map<uint64_t, alfontglyph> glyphs;
+  // Lines already drawn at the current pixel size (linesize), by their text: a text box draws
+  // the same lines in every frame it is shown.
+  std::unordered_map<std::string, alfontline> lines;
+  int linesize;
 };
+
+// Lines one font keeps; past this the cache starts again empty.
+enum { MAXCACHEDLINES = 4096 };
+
+bool alfontlinecache = true;
 
 static FT_Library ftlibrary = nullptr;
 static int textmode = -1; // background colour of drawn text; -1 none
@@ -55,6 +77,7 @@ ALFONT_FONT* alfont_load_font(const char* filepath) {
   ALFONT_FONT* f = new ALFONT_FONT;
   f->face = face;
   f->pixelsize = 0;
+  f->linesize = 0;
   f->ascent = 0;
   f->descent = 0;
   return f;
@@ -189,6 +212,76 @@ static void blitglyph(BITMAP* bmp, const alfontglyph& g, int gx, int gy, int cl,
   if (r1 > r0) bmp_unwrite_line(bmp);
 }
 
+// The runs of line s as the glyphs place it: pen at 0, the top of the line at row 0.
+static void buildline(ALFONT_FONT* f, const unsigned char* u, alfontline& line) {
+  struct placed {
+    const alfontglyph* g;
+    int gx, gy;
+  };
+  std::vector<placed> glyphs;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0, pen = 0;
+  for (size_t i = 0; u[i];) {
+    const alfontglyph& g = glyphof(f, nextcodepoint(u, i));
+    if (g.width > 0 && g.rows > 0) {
+      placed p = {&g, pen + g.left, f->ascent - g.top};
+      if (glyphs.empty()) {
+        x0 = p.gx; x1 = p.gx + g.width; y0 = p.gy; y1 = p.gy + g.rows;
+      } else {
+        x0 = std::min(x0, p.gx); x1 = std::max(x1, p.gx + g.width);
+        y0 = std::min(y0, p.gy); y1 = std::max(y1, p.gy + g.rows);
+      }
+      glyphs.push_back(p);
+    }
+    pen += g.advance;
+  }
+  line.runs.clear();
+  if (glyphs.empty()) return;
+  int w = x1 - x0, h = y1 - y0;
+  std::vector<uint8_t> grid(size_t(w) * h, 0);
+  for (const placed& p : glyphs)
+    for (int r = 0; r < p.g->rows; r++)
+      for (int c = 0; c < p.g->width; c++)
+        if (p.g->bits[size_t(r) * p.g->width + c]) grid[size_t(p.gy - y0 + r) * w + (p.gx - x0 + c)] = 1;
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w;) {
+      if (!grid[size_t(r) * w + c]) {
+        c++;
+        continue;
+      }
+      int start = c;
+      while (c < w && grid[size_t(r) * w + c]) c++;
+      line.runs.push_back({y0 + r, x0 + start, c - start});
+    }
+}
+
+static const alfontline& lineof(ALFONT_FONT* f, const char* s) {
+  if (f->linesize != f->pixelsize || f->lines.size() >= MAXCACHEDLINES) {
+    f->lines.clear();
+    f->linesize = f->pixelsize;
+  }
+  auto found = f->lines.find(s);
+  if (found != f->lines.end()) return found->second;
+  alfontline& line = f->lines[s];
+  buildline(f, reinterpret_cast<const unsigned char*>(s), line);
+  return line;
+}
+
+// Sets the line's pixels that fall inside the clip box [cl, cr) x [ct, cb).
+template <typename pixel>
+static void blitline(BITMAP* bmp, const alfontline& line, int x, int y, int cl, int ct, int cr, int cb,
+                     pixel color) {
+  bool memory = is_memory_bitmap(bmp); // rows at hand, no bank to switch
+  for (const alfontrun& run : line.runs) {
+    long long row = 0LL + y + run.dy;
+    if (row < ct || row >= cb) continue;
+    long long c0 = std::max(0LL + x + run.dx, 0LL + cl), c1 = std::min(0LL + x + run.dx + run.n, 0LL + cr);
+    if (c0 >= c1) continue;
+    pixel* p = reinterpret_cast<pixel*>(memory ? uintptr_t(bmp->line[row]) : bmp_write_line(bmp, int(row)));
+    for (long long i = c0; i < c1; i++) p[i] = color;
+  }
+  if (!memory) bmp_unwrite_line(bmp);
+}
+
 void alfont_textout(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int color) {
   if (!bmp || !f || !s || !*s || !f->pixelsize) return;
   if (textmode >= 0) {
@@ -204,6 +297,15 @@ void alfont_textout(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, in
   }
   int depth = bitmap_color_depth(bmp);
   if (depth == 24) return; // the game draws into 16-bit bitmaps only; 24-bit rows are not handled
+  if (alfontlinecache) {
+    const alfontline& line = lineof(f, s);
+    acquire_bitmap(bmp);
+    if (depth == 8) blitline<uint8_t>(bmp, line, x, y, cl, ct, cr, cb, uint8_t(color));
+    else if (depth == 32) blitline<uint32_t>(bmp, line, x, y, cl, ct, cr, cb, uint32_t(color));
+    else blitline<uint16_t>(bmp, line, x, y, cl, ct, cr, cb, uint16_t(color));
+    release_bitmap(bmp);
+    return;
+  }
   const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
   int baseline = y + f->ascent;
   int pen = x;

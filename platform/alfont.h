@@ -20,4 +20,7 @@ int alfont_text_length(ALFONT_FONT* f, const char* s); // sum of the advances, i
 int alfont_text_height(ALFONT_FONT* f);                // ascent plus descent at the current size
 int alfont_get_font_ascent(ALFONT_FONT* f);            // pixels from the top of the line to the baseline
 
+// Drawn lines are kept whole, as runs of pixels, and drawn again from there (true, the
+// default); false draws every line glyph by glyph. Both give the same pixels.
+extern bool alfontlinecache;
 extern int alfontglyphrenders; // glyph cache misses, each a run of the rasteriser, over all fonts; tests read it

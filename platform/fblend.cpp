@@ -139,9 +139,10 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
     for (int j = j0; j < j1; j++)
       memcpy(&scratch[size_t(j - j0) * n], reinterpret_cast<uint16_t*>(src->line[j]) + i0, size_t(n) * sizeof(uint16_t));
   }
+  bool memory = is_memory_bitmap(dst); // rows at hand, no bank to switch
   acquire_bitmap(dst);
   for (int j = j0; j < j1; j++) {
-    uint16_t* d = reinterpret_cast<uint16_t*>(bmp_write_line(dst, y + j)) + x + i0;
+    uint16_t* d = reinterpret_cast<uint16_t*>(memory ? uintptr_t(dst->line[y + j]) : bmp_write_line(dst, y + j)) + x + i0;
     if (!scratch.empty())
       blendrow(d, &scratch[size_t(j - j0) * n], n, w);
     else if (src == dst)
@@ -149,7 +150,7 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
     else
       blendrow(d, reinterpret_cast<const uint16_t*>(src->line[j]) + i0, n, w);
   }
-  bmp_unwrite_line(dst);
+  if (!memory) bmp_unwrite_line(dst);
   release_bitmap(dst);
 }
 
@@ -162,11 +163,12 @@ void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int f
   int x0 = std::max(x, cl), y0 = std::max(y, ct);
   int x1 = int(std::min(0LL + x + w, 0LL + cr)), y1 = int(std::min(0LL + y + h, 0LL + cb)); // no overflow
   if (x1 <= x0 || y1 <= y0) return;
+  bool memory = is_memory_bitmap(dst); // rows at hand, no bank to switch
   acquire_bitmap(dst);
   for (int j = y0; j < y1; j++) {
-    uint16_t* row = reinterpret_cast<uint16_t*>(bmp_write_line(dst, j)) + x0;
+    uint16_t* row = reinterpret_cast<uint16_t*>(memory ? uintptr_t(dst->line[j]) : bmp_write_line(dst, j)) + x0;
     blendrow(row, row, x1 - x0, bw);
   }
-  bmp_unwrite_line(dst);
+  if (!memory) bmp_unwrite_line(dst);
   release_bitmap(dst);
 }

@@ -33,6 +33,7 @@ protected:
     clear_to_color(g->people[5], bitmap_mask_color(g->people[5]));
     hline(g->people[5], 0, 0, 39, P(5));
     hline(g->people[5], 0, 79, 39, P(5));
+    g->compilecells();
   }
   static void TearDownTestSuite() {
     delete g;

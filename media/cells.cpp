@@ -1,0 +1,101 @@
+// cells.cpp -- the masked cells compiled once at load into run-length form, and the ground
+// shade compiled into the spans it halves
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <cstdint>
+
+#include "media/media.h"
+
+static void compileall(BITMAP* const* cells, RLE_SPRITE** rle, int n) {
+  for (int i = 0; i < n; i++) {
+    if (rle[i]) destroy_rle_sprite(rle[i]);
+    rle[i] = cells[i] && bitmap_color_depth(cells[i]) == 16 ? get_rle_sprite(cells[i]) : NULL;
+  }
+}
+
+static void freeall(RLE_SPRITE** rle, int n) {
+  for (int i = 0; i < n; i++) {
+    if (rle[i]) destroy_rle_sprite(rle[i]);
+    rle[i] = NULL;
+  }
+}
+
+// Whether the burn blender at (0, 0, 0, 128) turns every back-buffer value under a shade
+// pixel of colour c into (value >> 1) & 0x7BEF, tried by the library itself over all 65536
+// values. The game's shade is black, which does.
+static bool burnhalves(int c) {
+  BITMAP* under = create_bitmap_ex(16, 256, 256);
+  BITMAP* shade = create_bitmap_ex(16, 256, 256);
+  bool halves = under && shade;
+  if (halves) {
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 256; x++) reinterpret_cast<uint16_t*>(under->line[y])[x] = uint16_t(y * 256 + x);
+    clear_to_color(shade, c);
+    // The choice of blender stays the caller's: what set_burn_blender sets is put back.
+    BLENDER_FUNC f15 = _blender_func15, f16 = _blender_func16, f24 = _blender_func24, f32 = _blender_func32;
+    int c15 = _blender_col_15, c16 = _blender_col_16, c24 = _blender_col_24, c32 = _blender_col_32;
+    int alpha = _blender_alpha;
+    set_burn_blender(0, 0, 0, 128);
+    draw_trans_sprite(under, shade, 0, 0);
+    _blender_func15 = f15;
+    _blender_func16 = f16;
+    _blender_func24 = f24;
+    _blender_func32 = f32;
+    _blender_col_15 = c15;
+    _blender_col_16 = c16;
+    _blender_col_24 = c24;
+    _blender_col_32 = c32;
+    _blender_alpha = alpha;
+    for (int v = 0; v < 65536 && halves; v++)
+      halves = reinterpret_cast<uint16_t*>(under->line[v >> 8])[v & 255] == ((v >> 1) & 0x7BEF);
+  }
+  if (under) destroy_bitmap(under);
+  if (shade) destroy_bitmap(shade);
+  return halves;
+}
+
+// The opaque runs of light cell 1, when every one of its colours halves what lies under it
+// (a few colours at most; a shade of many colours is drawn from its bitmap).
+static int compileshade(BITMAP* cell, maskrun* runs, int maxruns) {
+  if (!cell || bitmap_color_depth(cell) != 16 || cell->w > 32767 || cell->h > 32767) return -1;
+  int mask = bitmap_mask_color(cell);
+  int colours[4], numcolours = 0, n = 0;
+  for (int y = 0; y < cell->h; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(cell->line[y]);
+    for (int x = 0; x < cell->w;) {
+      if (row[x] == mask) {
+        x++;
+        continue;
+      }
+      int start = x;
+      for (; x < cell->w && row[x] != mask; x++) {
+        int k = 0;
+        while (k < numcolours && colours[k] != row[x]) k++;
+        if (k == numcolours) {
+          if (numcolours == 4 || !burnhalves(row[x])) return -1;
+          colours[numcolours++] = row[x];
+        }
+      }
+      if (n == maxruns) return -1;
+      runs[n++] = {short(y), short(start), short(x - start)};
+    }
+  }
+  return n;
+}
+
+void graphicsclass::compilecells() {
+  compileall(tile, tilerle, 300);
+  compileall(people, peoplerle, 216);
+  compileall(rainsprite, rainrle, 8);
+  compileall(cut, cutrle, 20);
+  numshaderuns = compileshade(light[1], shaderun, 800);
+}
+
+void graphicsclass::freecompiled() {
+  freeall(tilerle, 300);
+  freeall(peoplerle, 216);
+  freeall(rainrle, 8);
+  freeall(cutrle, 20);
+  numshaderuns = -1;
+}
