@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
+#include <string>
+#include <unordered_map>
 
 #include "media/media.h"
 #include "platform/fblend.h"
@@ -97,20 +100,121 @@ void graphicsclass::box(int x, int y, int w, int h) {
   rect(buffer, x, y, x2, y2, makecol(32, 32, 32));
 }
 
+// Every copy of a line as print draws it, straight into bmp.
+static void printcopies(BITMAP* bmp, int x, int y, const char* s, int color, bool bold) {
+  int black = makecol(0, 0, 0);
+  if (bold) {
+    alfont_textout(bmp, boldfont, s, x, y + 1, black);
+    alfont_textout(bmp, boldfont, s, x, y - 1, black);
+    alfont_textout(bmp, boldfont, s, x + 1, y, black);
+    alfont_textout(bmp, boldfont, s, x - 1, y, black);
+    alfont_textout(bmp, boldfont, s, x, y, color);
+  } else {
+    alfont_textout(bmp, gamefont, s, x + 1, y + 1, black);
+    alfont_textout(bmp, gamefont, s, x, y, color);
+  }
+}
+
+// A line as print draws it, kept from its first drawing: its copies drawn once over the
+// mask colour and cut to the pixels they set, to go at (x + dx, y + dy). A text box draws the
+// same lines in every frame it is shown.
+struct printedline {
+  BITMAP* picture; // NULL: the line sets no pixel
+  int dx, dy;
+};
+
+bool printcache = true;
+static std::unordered_map<std::string, printedline> printedlines;
+enum { MAXPRINTEDLINES = 1024, PRINTMARGIN = 40 };
+
+void forgetprintedlines() {
+  for (auto& kept : printedlines)
+    if (kept.second.picture) destroy_bitmap(kept.second.picture);
+  printedlines.clear();
+}
+
+static printedline printline(const char* s, int color, bool bold, int width) {
+  printedline line = {NULL, 0, 0};
+  int h = alfont_text_height(bold ? boldfont : gamefont);
+  BITMAP* scratch = create_bitmap_ex(16, width + 2 * PRINTMARGIN, h + 2 * PRINTMARGIN);
+  if (!scratch) return line;
+  int mask = bitmap_mask_color(scratch);
+  clear_to_color(scratch, mask);
+  printcopies(scratch, PRINTMARGIN, PRINTMARGIN, s, color, bold);
+  int x0 = scratch->w, y0 = scratch->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < scratch->h; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(scratch->line[y]);
+    for (int x = 0; x < scratch->w; x++)
+      if (row[x] != mask) {
+        x0 = std::min(x0, x); x1 = std::max(x1, x);
+        y0 = std::min(y0, y); y1 = std::max(y1, y);
+      }
+  }
+  if (x1 >= 0) {
+    line.picture = create_bitmap_ex(16, x1 - x0 + 1, y1 - y0 + 1);
+    if (line.picture) blit(scratch, line.picture, x0, y0, 0, 0, x1 - x0 + 1, y1 - y0 + 1);
+    line.dx = x0 - PRINTMARGIN;
+    line.dy = y0 - PRINTMARGIN;
+  }
+  destroy_bitmap(scratch);
+  return line;
+}
+
+// Copies the pixels of src that are not the mask colour to dst at (x, y), clipped; 8 pixels
+// at a time. The same pixels as draw_sprite.
+static void blitmasked(BITMAP* dst, BITMAP* src, int x, int y) {
+  int cl = 0, ct = 0, cr = dst->w, cb = dst->h;
+  if (dst->clip) {
+    cl = std::max(cl, dst->cl);
+    ct = std::max(ct, dst->ct);
+    cr = std::min(cr, dst->cr);
+    cb = std::min(cb, dst->cb);
+  }
+  long long sx0 = std::max(0LL, 0LL + cl - x), sy0 = std::max(0LL, 0LL + ct - y);
+  long long sx1 = std::min(0LL + src->w, 0LL + cr - x), sy1 = std::min(0LL + src->h, 0LL + cb - y);
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  const uint16_t mask = uint16_t(bitmap_mask_color(src));
+  const __m128i m = _mm_set1_epi16(short(mask));
+  int n = int(sx1 - sx0);
+  for (long long sy = sy0; sy < sy1; sy++) {
+    const uint16_t* s = reinterpret_cast<const uint16_t*>(src->line[sy]) + sx0;
+    uint16_t* d = reinterpret_cast<uint16_t*>(dst->line[y + sy]) + x + sx0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i keep = _mm_cmpeq_epi16(a, m); // 1s where the line is transparent
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, a)));
+    }
+    for (; i < n; i++)
+      if (s[i] != mask) d[i] = s[i];
+  }
+}
+
 void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
   if (!buffer || text.empty()) return;
-  int black = makecol(0, 0, 0);
   const char* s = text.c_str();
-  if (bold) {
-    alfont_textout(buffer, boldfont, s, x, y + 1, black);
-    alfont_textout(buffer, boldfont, s, x, y - 1, black);
-    alfont_textout(buffer, boldfont, s, x + 1, y, black);
-    alfont_textout(buffer, boldfont, s, x - 1, y, black);
-    alfont_textout(buffer, boldfont, s, x, y, fontcolor(code));
-  } else {
-    alfont_textout(buffer, gamefont, s, x + 1, y + 1, black);
-    alfont_textout(buffer, gamefont, s, x, y, fontcolor(code));
+  int color = fontcolor(code);
+  ALFONT_FONT* font = bold ? boldfont : gamefont;
+  int textmode = alfont_text_mode(-1);
+  alfont_text_mode(textmode);
+  // Kept lines need a 16-bit memory back buffer, no text background, and a colour that is
+  // not the mask colour; a line of thousands of pixels is drawn straight.
+  int width = font ? alfont_text_length(font, s) : 0;
+  if (!printcache || !font || textmode != -1 || !is_memory_bitmap(buffer) || bitmap_color_depth(buffer) != 16 ||
+      color == bitmap_mask_color(buffer) || width > 8000) {
+    printcopies(buffer, x, y, s, color, bold);
+    return;
   }
+  std::string key = std::to_string(uintptr_t(font)) + "," + std::to_string(alfont_text_height(font)) + "," +
+                    std::to_string(color) + (bold ? "b" : "p") + text;
+  auto found = printedlines.find(key);
+  if (found == printedlines.end()) {
+    if (printedlines.size() >= MAXPRINTEDLINES) forgetprintedlines();
+    found = printedlines.emplace(key, printline(s, color, bold, width)).first;
+  }
+  const printedline& line = found->second;
+  if (line.picture) blitmasked(buffer, line.picture, x + line.dx, y + line.dy);
 }
 
 int textlength(const std::string& text, bool bold) {

@@ -147,6 +147,7 @@ static void destroycells(BITMAP** cells, int n) {
 
 graphicsclass::~graphicsclass() {
   freecompiled();
+  forgetprintedlines();
   destroycells(tile, 300);
   destroycells(light, 300);
   destroycells(people, 216);

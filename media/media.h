@@ -76,6 +76,12 @@ public:
 // whatever value a script can make, the caller's sums with the result stay in range.
 long long topixels(double v, long long limit);
 
+// print keeps each line it draws as a picture and draws it from there (true, the default);
+// false draws every copy of every line glyph by glyph. Both give the same pixels.
+// forgetprintedlines drops the kept lines (the graphics object does when it goes, with its fonts).
+extern bool printcache;
+void forgetprintedlines();
+
 int fontcolor(int code); // 0 white, 1 yellow, 2 red, 3 light blue, 4 green, other white
 enum { COLOR_WHITE, COLOR_YELLOW, COLOR_RED, COLOR_LIGHTBLUE, COLOR_GREEN };
 // Width in pixels of a line as print draws it: plain in gamefont (its shadow not counted), or

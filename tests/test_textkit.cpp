@@ -208,3 +208,60 @@ TEST_F(TextKit, DrawnTextComesFromTheGlyphCache) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines drawn from the kept runs against the same lines drawn glyph by glyph, in every depth
+// the kit draws, clipped by the bitmap's edges and by a clip rectangle of its own, in two
+// colours (a kept line takes the colour of each drawing).
+TEST_F(TextKit, KeptLinesDrawWhatTheGlyphsDraw) {
+  const char* lines[] = {"Hello, world", "fi ffl -- {x}; 100%", "Caf\xc3\xa9 \xe2\x82\xac", "bad \xff bytes \xc3",
+                         "   ", "W", "\xe4\xb8\xad"};
+  const int at[][2] = {{3, 5}, {-20, 20}, {150, 30}, {40, -9}, {40, 50}, {-300, 0}};
+  for (int depth : {8, 16, 32})
+    for (bool clipped : {false, true}) {
+      BITMAP* kept = create_bitmap_ex(depth, 200, 60);
+      BITMAP* glyphs = create_bitmap_ex(depth, 200, 60);
+      clear_to_color(kept, 7);
+      clear_to_color(glyphs, 7);
+      if (clipped) {
+        set_clip_rect(kept, 20, 10, 150, 40);
+        set_clip_rect(glyphs, 20, 10, 150, 40);
+      }
+      for (const char* s : lines)
+        for (auto& p : at)
+          for (int color : {1, 200}) {
+            alfontlinecache = true;
+            alfont_textout(kept, font, s, p[0] + color % 3, p[1], color);
+            alfontlinecache = false;
+            alfont_textout(glyphs, font, s, p[0] + color % 3, p[1], color);
+          }
+      alfontlinecache = true;
+      int bad = 0;
+      for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 200; x++) bad += getpixel(kept, x, y) != getpixel(glyphs, x, y);
+      EXPECT_EQ(bad, 0) << "depth " << depth << (clipped ? " clipped" : "");
+      destroy_bitmap(kept);
+      destroy_bitmap(glyphs);
+    }
+}
+
+// A size change starts the kept lines again: the line is drawn at its new size.
+TEST_F(TextKit, KeptLinesFollowTheFontSize) {
+  alfont_textout(bmp, font, "Hello", 0, 0, 0xFFFF);
+  ASSERT_EQ(alfont_set_font_size(font, 30), 0);
+  BITMAP* glyphs = create_bitmap_ex(16, 200, 60);
+  clear_to_color(bmp, 0x1234);
+  clear_to_color(glyphs, 0x1234);
+  alfont_textout(bmp, font, "Hello", 0, 0, 0xFFFF);
+  alfontlinecache = false;
+  alfont_textout(glyphs, font, "Hello", 0, 0, 0xFFFF);
+  alfontlinecache = true;
+  int bad = 0;
+  for (int y = 0; y < 60; y++)
+    for (int x = 0; x < 200; x++) bad += px(bmp, x, y) != px(glyphs, x, y);
+  EXPECT_EQ(bad, 0);
+  destroy_bitmap(glyphs);
+}
+
+} // namespace

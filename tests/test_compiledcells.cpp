@@ -1,0 +1,167 @@
+// test_compiledcells.cpp -- the fast drawing paths against the plain ones they replace, on the
+// sheets and fonts of the generated data tree: masked cells from their run-length form, the
+// ground shade as halved spans, and text lines drawn from their kept pictures
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "media/media.h"
+#include "shell/shell.h"
+#include "tests/support.h"
+
+namespace {
+
+class Compiled : public ::testing::Test {
+protected:
+  static graphicsclass* g;
+  static BITMAP* want;
+  static void SetUpTestSuite() {
+    startheadless();
+    alfont_init();
+    alfont_text_mode(-1);
+    ASSERT_EQ(chdir((binarydir() + "/data").c_str()), 0);
+    exitstatus = 0;
+    g = new graphicsclass;
+    ASSERT_EQ(exitstatus, 0);
+    want = create_bitmap(800, 600);
+  }
+  static void TearDownTestSuite() {
+    delete g;
+    destroy_bitmap(want);
+    g = nullptr;
+  }
+  // Both buffers start from the same busy picture, so every skipped or halved pixel shows.
+  void SetUp() override {
+    for (int y = 0; y < 600; y++)
+      for (int x = 0; x < 800; x++) reinterpret_cast<uint16_t*>(g->buffer->line[y])[x] = uint16_t(x * 131 + y * 977);
+    set_clip_rect(g->buffer, 0, 0, 799, 599);
+    set_clip_rect(want, 0, 0, 799, 599);
+    blit(g->buffer, want, 0, 0, 0, 0, 800, 600);
+  }
+  int differences() {
+    int bad = 0;
+    for (int y = 0; y < 600; y++) bad += memcmp(g->buffer->line[y], want->line[y], 1600) != 0;
+    return bad;
+  }
+};
+graphicsclass* Compiled::g = nullptr;
+BITMAP* Compiled::want = nullptr;
+
+// Wholly inside, over each edge and corner, and nearly off the buffer.
+const int places[][2] = {{100, 100}, {-20, 300}, {780, 300}, {400, -50}, {400, 570},
+                         {-39, -79}, {799, 599}, {-30, 590}, {-200, -200}, {1000, 40}};
+
+TEST_F(Compiled, MaskedCellsDrawWhatDrawSpriteDraws) {
+  for (int t = 0; t < 216; t++) ASSERT_NE(g->peoplerle[t], nullptr) << t;
+  for (auto& p : places) {
+    for (int t = 0; t < 216; t += 5) {
+      g->drawnpc(p[0] + t % 7, p[1], t);
+      draw_sprite(want, g->people[t], p[0] + t % 7, p[1]);
+    }
+    for (int t = 0; t < 300; t += 3) {
+      g->drawtranstile(p[0], p[1] + t % 11, t);
+      draw_sprite(want, g->tile[t], p[0], p[1] + t % 11);
+    }
+    EXPECT_EQ(differences(), 0) << p[0] << "," << p[1];
+  }
+  // A clip rectangle of the buffer's own is kept too.
+  set_clip_rect(g->buffer, 50, 60, 120, 130);
+  set_clip_rect(want, 50, 60, 120, 130);
+  g->drawnpc(40, 40, 24);
+  draw_sprite(want, g->people[24], 40, 40);
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(Compiled, RainAndCutInPicturesDrawWhatDrawSpriteDraws) {
+  imageclass images;
+  const int at[5][2] = {{600, 0}, {-50, 60}, {700, 500}, {300, -100}, {100, 200}};
+  for (int k = 0; k < 5; k++) images.create(at[k][0], at[k][1], 0);
+  for (int k = 0; k < 5; k++) {
+    g->dimage(k, images);
+    draw_sprite(want, g->cut[k], at[k][0], at[k][1]);
+    EXPECT_EQ(differences(), 0) << "picture " << k;
+  }
+  for (int f = 0; f < 8; f++) {
+    SetUp();
+    rainframe = f;
+    g->rain();
+    for (int row = 0; row < 15; row++)
+      for (int col = 0; col < 20; col++) draw_sprite(want, g->rainsprite[f], col * 40, row * 40);
+    // the tint is the blend kit's, the same call for both
+    BITMAP* tinted = g->buffer;
+    g->buffer = want;
+    rainframe = 8; // no frame: the tint alone
+    g->rain();
+    g->buffer = tinted;
+    EXPECT_EQ(differences(), 0) << "frame " << f;
+  }
+  rainframe = 0;
+}
+
+TEST_F(Compiled, ShadeHalvesWhatTheBurnBlenderDoes) {
+  ASSERT_GT(g->numshaderuns, 0) << "the generated shade is black and compiles";
+  set_burn_blender(0, 0, 0, 128);
+  for (auto& p : places) {
+    g->drawlight(p[0], p[1], 1);
+    draw_trans_sprite(want, g->light[1], p[0], p[1]);
+  }
+  EXPECT_EQ(differences(), 0);
+  // Any other blender is the library's own business.
+  set_trans_blender(0, 0, 0, 128);
+  g->drawlight(200, 200, 1);
+  draw_trans_sprite(want, g->light[1], 200, 200);
+  set_burn_blender(0, 0, 0, 64);
+  g->drawlight(300, 200, 1);
+  draw_trans_sprite(want, g->light[1], 300, 200);
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(Compiled, AShadeThatDoesNotHalveIsDrawnFromItsBitmap) {
+  BITMAP* black = create_bitmap(40, 40);
+  blit(g->light[1], black, 0, 0, 0, 0, 40, 40);
+  for (int y = 0; y < 40; y++)
+    for (int x = 0; x < 40; x++)
+      if (getpixel(g->light[1], x, y) != bitmap_mask_color(black)) putpixel(g->light[1], x, y, makecol(200, 100, 50));
+  g->compilecells();
+  EXPECT_EQ(g->numshaderuns, -1);
+  set_burn_blender(0, 0, 0, 128);
+  g->drawlight(100, 100, 1);
+  draw_trans_sprite(want, g->light[1], 100, 100);
+  EXPECT_EQ(differences(), 0);
+  blit(black, g->light[1], 0, 0, 0, 0, 40, 40);
+  destroy_bitmap(black);
+  g->compilecells();
+  EXPECT_GT(g->numshaderuns, 0);
+}
+
+// Kept lines against every copy drawn glyph by glyph: titles and plain lines, every colour,
+// clipped at each edge, text the font lacks, bytes that are not UTF-8, blanks only.
+TEST_F(Compiled, PrintedLinesMatchDrawingEveryCopy) {
+  const std::string lines[] = {"Welcome to the village", "The rain has not stopped for three days, Pim.",
+                               "fi ff ffi -- \"quoted\" {braces}; 100%", "Caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac 5",
+                               "bad \xff\xfe bytes \xc3", "   ", "W", "\xe4\xb8\xad\xe6\x96\x87"};
+  const int at[][2] = {{10, 10}, {-30, 200}, {700, 300}, {300, -8}, {300, 590}, {-100, -15}, {790, 595}};
+  for (bool bold : {false, true})
+    for (int code = 0; code <= 5; code++) {
+      SetUp();
+      for (const std::string& text : lines)
+        for (auto& p : at) {
+          printcache = true;
+          g->print(p[0] + code, p[1], text, code, bold);
+          printcache = false;
+          BITMAP* drawn = g->buffer;
+          g->buffer = want;
+          g->print(p[0] + code, p[1], text, code, bold);
+          g->buffer = drawn;
+        }
+      printcache = true;
+      EXPECT_EQ(differences(), 0) << (bold ? "bold" : "plain") << " code " << code;
+    }
+}
+
+} // namespace
