@@ -51,15 +51,25 @@ void graphicsclass::drawnpc(int x, int y, int t) {
   drawmasked(buffer, cellof(people, 216, t), t >= 0 && t < 216 ? peoplerle[t] : NULL, x, y);
 }
 
+// The part of a bitmap drawing may touch, [cl, cr) x [ct, cb): its clip rectangle, when
+// clipping is on, within the bitmap.
+static void clipbox(BITMAP* b, int& cl, int& ct, int& cr, int& cb) {
+  cl = 0;
+  ct = 0;
+  cr = b->w;
+  cb = b->h;
+  if (b->clip) {
+    cl = std::max(cl, b->cl);
+    ct = std::max(ct, b->ct);
+    cr = std::min(cr, b->cr);
+    cb = std::min(cb, b->cb);
+  }
+}
+
 // The ground shade with the burn blender at (0, 0, 0, 128): each pixel under it halved.
 static void halvespans(BITMAP* buffer, const maskrun* runs, int n, int x, int y) {
-  int cl = 0, ct = 0, cr = buffer->w, cb = buffer->h;
-  if (buffer->clip) {
-    cl = std::max(cl, buffer->cl);
-    ct = std::max(ct, buffer->ct);
-    cr = std::min(cr, buffer->cr);
-    cb = std::min(cb, buffer->cb);
-  }
+  int cl, ct, cr, cb;
+  clipbox(buffer, cl, ct, cr, cb);
   for (int k = 0; k < n; k++) {
     long long row = 0LL + y + runs[k].y;
     if (row < ct || row >= cb) continue;
@@ -163,13 +173,8 @@ static printedline printline(const char* s, int color, bool bold, int width) {
 // Copies the pixels of src that are not the mask colour to dst at (x, y), clipped; 8 pixels
 // at a time. The same pixels as draw_sprite.
 static void blitmasked(BITMAP* dst, BITMAP* src, int x, int y) {
-  int cl = 0, ct = 0, cr = dst->w, cb = dst->h;
-  if (dst->clip) {
-    cl = std::max(cl, dst->cl);
-    ct = std::max(ct, dst->ct);
-    cr = std::min(cr, dst->cr);
-    cb = std::min(cb, dst->cb);
-  }
+  int cl, ct, cr, cb;
+  clipbox(dst, cl, ct, cr, cb);
   long long sx0 = std::max(0LL, 0LL + cl - x), sy0 = std::max(0LL, 0LL + ct - y);
   long long sx1 = std::min(0LL + src->w, 0LL + cr - x), sy1 = std::min(0LL + src->h, 0LL + cb - y);
   if (sx1 <= sx0 || sy1 <= sy0) return;
