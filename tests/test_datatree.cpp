@@ -20,6 +20,7 @@
 #include "shell/shell.h"
 #include "tests/support.h"
 #include "textbox/textbox.h"
+#include "tools/art.h"
 
 #include <unistd.h>
 
@@ -37,13 +38,35 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Pictures
+// Pictures, checked against the art catalogue (tools/art.h) they are drawn from
 // ---------------------------------------------------------------------------
-struct sheet { const char* file; int cellw, cellh, cols, rows; };
-static const sheet sheets[] = {
-  {"tilemap.pcx", 40, 40, 20, 15}, {"lights.pcx", 40, 40, 20, 15}, {"people.pcx", 40, 80, 12, 18},
-  {"small.pcx", 64, 64, 10, 10},   {"rain.pcx", 40, 40, 8, 1},     {"cursors.pcx", 15, 15, 4, 1},
-};
+static std::string readtext(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The catalogue page is written from the tables: a table changed without the page fails here.
+TEST(ArtCatalogue, ThePageIsTheOneWrittenFromTheTables) {
+  EXPECT_EQ(readtext(sourcedir() + "/tools/catalogue.md"), cataloguetext())
+      << "write it again: build/makedata --catalogue > tools/catalogue.md";
+}
+
+// The numbers the game fixes: the side face, the ground shade and the hero's sprite base.
+TEST(ArtCatalogue, HoldsTheCellsTheGameFixes) {
+  const tileart* side = nullptr;
+  for (int k = 0; k < tilecataloguesize; k++)
+    if (tilecatalogue[k].kind == TILE_SIDE) side = &tilecatalogue[k];
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->cell, vergetile);
+  EXPECT_EQ(lightshade, 1); // drawmap lays light cell 1 under every object
+  bool hero = false;
+  for (int k = 0; k < peoplecataloguesize; k++)
+    hero = hero || (peoplecatalogue[k].base == 24 && std::string(peoplecatalogue[k].name) == "spritehero");
+  EXPECT_TRUE(hero) << "startgame places the hero with sprite base 24";
+  EXPECT_EQ(picturecataloguesize, 5) << "the game loads cut0.pcx .. cut4.pcx";
+}
 
 static BITMAP* loadpicture(const std::string& name) {
   PALETTE pal;
@@ -73,7 +96,8 @@ static bool samepicture(BITMAP* a, BITMAP* b) {
 }
 
 TEST_F(datatree, sheetsAreExactlyTheSizeOfTheirGrids) {
-  for (const sheet& s : sheets) {
+  for (int k = 0; k < sheetcataloguesize; k++) {
+    const sheetart& s = sheetcatalogue[k];
     BITMAP* b = loadpicture(s.file);
     ASSERT_NE(b, nullptr) << s.file;
     EXPECT_EQ(b->w, s.cellw * s.cols) << s.file;
@@ -88,12 +112,18 @@ TEST_F(datatree, sheetsAreExactlyTheSizeOfTheirGrids) {
 TEST_F(datatree, tilesAreOpaqueWhereDrawnOpaqueAndMaskedWhereDrawnOver) {
   BITMAP* b = loadpicture("tilemap.pcx");
   ASSERT_NE(b, nullptr);
-  for (int t : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 26, 27,
-                28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 127})
-    EXPECT_EQ(solidpixels(b, (t % 20) * 40, (t / 20) * 40, 40, 40), 1600) << "tile " << t;
-  for (int t = 40; t <= 51; t++) EXPECT_GT(solidpixels(b, (t % 20) * 40, (t / 20) * 40, 40, 40), 100) << "top tile " << t;
-  for (int t : {40, 41, 45, 46, 47, 48, 49, 50, 51}) // crowns, ridges, arches, vines: the objects show around them
-    EXPECT_LT(solidpixels(b, (t % 20) * 40, (t / 20) * 40, 40, 40), 1600 - 100) << "top tile " << t;
+  for (int k = 0; k < tilecataloguesize; k++) {
+    const tileart& t = tilecatalogue[k];
+    const int solid = solidpixels(b, (t.cell % 20) * 40, (t.cell / 20) * 40, 40, 40);
+    if (!istoptile(t.kind)) {
+      EXPECT_EQ(solid, 1600) << t.name;
+      continue;
+    }
+    EXPECT_GT(solid, 100) << t.name;
+    if (t.kind == TILE_OVER) {
+      EXPECT_LT(solid, 1600 - 100) << t.name; // the objects show around it
+    }
+  }
   destroy_bitmap(b);
 }
 
@@ -116,14 +146,17 @@ TEST_F(datatree, personFramesStandOnTheirCellAndAnimate) {
   BITMAP* b = loadpicture("people.pcx");
   ASSERT_NE(b, nullptr);
   auto at = [](int cell) { return std::pair<int, int>((cell % 12) * 40, (cell / 12) * 80); };
-  for (int cell = 0; cell < 168; cell++) {
+  std::vector<bool> catalogued(216, false);
+  for (int k = 0; k < peoplecataloguesize; k++)
+    for (int cell = peoplecatalogue[k].base; cell < peoplecatalogue[k].base + 12; cell++) catalogued[cell] = true;
+  for (int cell = 0; cell < 216; cell++) {
     auto [x, y] = at(cell);
+    if (!catalogued[cell]) {
+      EXPECT_EQ(solidpixels(b, x, y, 40, 80), 0) << "unused cell " << cell;
+      continue;
+    }
     EXPECT_GT(solidpixels(b, x, y + 40, 40, 40), 40) << "cell " << cell;
     EXPECT_LT(solidpixels(b, x, y, 40, 80), 3200 - 400) << "cell " << cell;
-  }
-  for (int cell = 168; cell < 216; cell++) {
-    auto [x, y] = at(cell);
-    EXPECT_EQ(solidpixels(b, x, y, 40, 80), 0) << "unused cell " << cell;
   }
   const int hero = 24;
   for (int dir = 0; dir < 4; dir++) {

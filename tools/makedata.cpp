@@ -7,9 +7,8 @@
 #include <fstream>
 #include <string>
 
-// art.cpp
-bool writesheets(const std::string& dir);
-bool writecutins(const std::string& dir);
+#include "tools/art.h"
+
 // sound.cpp
 bool writesamples(const std::string& dir);
 // module.cpp
@@ -71,8 +70,12 @@ static bool startallegro() {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--catalogue") {
+    std::fputs(cataloguetext().c_str(), stdout); // the text of tools/catalogue.md
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: makedata DATAFOLDER\n");
+    std::fprintf(stderr, "usage: makedata DATAFOLDER, or makedata --catalogue\n");
     return 2;
   }
   const std::string dir = argv[1];
