@@ -53,35 +53,42 @@ public:
 
 // The packed form: LZSS over a ring of 4096 bytes, written from 4078 on. Each flag byte
 // governs the next eight items, lowest bit first: a set bit is a literal byte, a clear one a
-// 12-bit ring position and a length of 3 to 18 bytes copied from there. The ring starts as
-// zeros. Unpacks until `want` bytes are out or the input ends.
-static void unpack(const unsigned char* in, size_t n, size_t want, bytes& out) {
+// 12-bit ring position and a length of 3 to 18 bytes copied from there. The library's reader
+// zeroes the ring below 4078 only, so a copy from above it before it is written would read
+// what its memory held: refused. Unpacks until `want` bytes are out or the input ends, and
+// says how many input bytes it took: the library reads a packed object just that far.
+static bool unpack(const unsigned char* in, size_t n, size_t want, bytes& out, size_t& used) {
   unsigned char ring[4096] = {0};
-  unsigned r = 4078;
+  const unsigned start = 4078;
+  unsigned r = start;
   size_t at = 0;
   unsigned flags = 0;
   out.clear();
   while (out.size() < want) {
     flags >>= 1;
     if ((flags & 0x100) == 0) {
-      if (at >= n) return;
+      if (at >= n) break;
       flags = in[at++] | 0xFF00;
     }
     if (flags & 1) {
-      if (at >= n) return;
+      if (at >= n) break;
       ring[r++ & 4095] = in[at];
       out.push_back(in[at++]);
     } else {
-      if (at + 1 >= n) return;
+      if (at + 1 >= n) break;
       unsigned pos = in[at] | ((in[at + 1] & 0xF0) << 4), len = (in[at + 1] & 0x0F) + 3;
       at += 2;
       for (unsigned k = 0; k < len && out.size() < want; k++) {
-        unsigned char c = ring[(pos + k) & 4095];
+        unsigned p = (pos + k) & 4095;
+        if (p >= start && p - start >= out.size()) return false;
+        unsigned char c = ring[p];
         ring[r++ & 4095] = c;
         out.push_back(c);
       }
     }
   }
+  used = at;
+  return true;
 }
 
 // What the walk has spent: nesting and unpacked bytes are bounded over the whole file.
@@ -199,7 +206,8 @@ static std::string checkcontent(unsigned long type, const unsigned char* d, size
 }
 
 // An object: its properties, its kind, the size it takes in the file, the size of its
-// content (negative: packed, unpacking to that many bytes), then its bytes.
+// content (negative: packed, unpacking to that many bytes), then its bytes. The library reads
+// as far as the content size takes it, whatever the stored size says, so the two must agree.
 static std::string checkobject(datareader& in, datawalk& walk) {
   int properties = 0;
   unsigned long type;
@@ -214,6 +222,8 @@ static std::string checkobject(datareader& in, datawalk& walk) {
     if (!in.has(length)) return "has a property of " + num(length) + " bytes, past the end of its data";
     in.at += length;
   }
+  // The end marker as a kind would end the loaded list early and leave its object unreleased.
+  if (type == 0xFFFFFFFFul) return "has an object of the end marker's kind (-1)";
   if (!in.has(8)) return "is cut short";
   unsigned long stored = in.u32();
   long content = in.s32();
@@ -229,8 +239,12 @@ static std::string checkobject(datareader& in, datawalk& walk) {
   if (want > maxunpacked - walk.unpacked) return "unpacks to more than 64 MB";
   walk.unpacked += want;
   bytes unpacked;
-  unpack(d, stored, want, unpacked);
+  size_t used = 0;
+  if (!unpack(d, stored, want, unpacked, used))
+    return "has a packed object " + idname(type) + " that copies from outside what it unpacked";
   if (unpacked.size() < want) return "has a packed object " + idname(type) + " that is cut short";
+  if (used != stored)
+    return "has a packed object " + idname(type) + " of " + num(stored) + " bytes that unpacks from " + num(used);
   return checkcontent(type, unpacked.data(), unpacked.size(), walk);
 }
 
@@ -257,7 +271,8 @@ std::string checkdatafile(const unsigned char* data, size_t size) {
   const unsigned char* d = data + 4;
   size_t n = size - 4;
   if (data[3] == '!') {
-    unpack(d, n, maxunpacked + 1, unpacked);
+    size_t used = 0;
+    if (!unpack(d, n, maxunpacked + 1, unpacked, used)) return "copies from outside what it unpacked";
     if (unpacked.size() > maxunpacked) return "unpacks to more than 64 MB";
     walk.unpacked = unpacked.size();
     d = unpacked.data();

@@ -14,17 +14,23 @@ static std::string num(unsigned long n) { return std::to_string(n); }
 // Rates the game plays a sample at; the mixer steps through a sample by its rate.
 static const unsigned long minrate = 1000, maxrate = 192000;
 
-// The chunks are walked as the loader walks them: an 8-byte header (name, length), then the
-// length's bytes, with no padding byte after an odd length. The first "data" chunk is the sound.
+// The chunks are walked as the loader walks them, to the end of the file: an 8-byte header
+// (name, length), then the length's bytes, with no padding byte after an odd length. Every
+// format chunk is acted on; the one "data" chunk is the sound.
 std::string checkwav(const unsigned char* data, size_t size) {
   if (size < 12 || std::string((const char*)data, 4) != "RIFF" ||
       std::string((const char*)data + 8, 4) != "WAVE")
     return "is not a WAV sample";
-  bool format = false;
+  bool format = false, sound = false;
   int channels = 0, bits = 0;
   size_t at = 12;
-  while (at + 8 <= size) {
+  while (at + 4 <= size) {
     std::string name((const char*)data + at, 4);
+    bool known = name == "fmt " || name == "data";
+    if (at + 8 > size) {
+      if (known) return "its last chunk is cut short";
+      break;
+    }
     unsigned long length = longat(data, at + 4);
     at += 8;
     unsigned long left = size - at;
@@ -42,13 +48,15 @@ std::string checkwav(const unsigned char* data, size_t size) {
       format = true;
     } else if (name == "data") {
       if (!format) return "has its sound data before its format";
+      if (sound) return "has more than one chunk of sound data";
       if (length > left)
         return "its sound data of " + num(length) + " bytes runs past the end of the file (" + num(left) + " left)";
       if (length < (unsigned long)(channels * bits / 8)) return "has no sound data";
-      return "";
+      sound = true;
     }
-    if (length > left) break;
+    if (length >= left) break; // the loader skips to the end of the file
     at += length;
   }
-  return format ? "has no sound data" : "has no format chunk";
+  if (!format) return "has no format chunk";
+  return sound ? "" : "has no sound data";
 }

@@ -201,13 +201,30 @@ TEST(WavCheck, UnplayableHeadersAreRefused) {
       {"short format", with([](wavfile& w) { w.fmtlength = 12; }), "its format chunk has 12 bytes, fewer than 16"},
   };
   for (const Case& c : cases) EXPECT_EQ(wavproblem(c.w), c.problem) << c.what;
+  // The loader reads on after the sound: a second chunk of it, or a broken format, fails there.
+  bytes b2 = wavfile().make();
+  bytes again(b2.begin() + 36, b2.end());
+  b2.insert(b2.end(), again.begin(), again.end());
+  EXPECT_EQ(checkwav(b2.data(), b2.size()), "has more than one chunk of sound data");
+  b2.resize(b2.size() - again.size());
+  bytes format(b2.begin() + 12, b2.begin() + 36);
+  format[10] = 3;
+  b2.insert(b2.end(), format.begin(), format.end());
+  EXPECT_EQ(checkwav(b2.data(), b2.size()), "has 3 channels: only 1 or 2 are played");
+  b2.resize(b2.size() - format.size() + 6);
+  EXPECT_EQ(checkwav(b2.data(), b2.size()), "its last chunk is cut short");
+  b2.resize(36);
+  for (char c : std::string("abcd")) b2.push_back((unsigned char)c);
+  EXPECT_EQ(checkwav(b2.data(), b2.size()), "has no sound data");
   // Cut anywhere, a sample is refused.
   bytes b = wavfile().make();
   for (size_t n = 0; n < b.size(); n++) EXPECT_NE(checkwav(b.data(), n), "") << n;
   EXPECT_EQ(checkwav(b.data(), 11), "is not a WAV sample");
-  EXPECT_EQ(checkwav(b.data(), 19), "has no format chunk");
+  EXPECT_EQ(checkwav(b.data(), 15), "has no format chunk");
+  EXPECT_EQ(checkwav(b.data(), 19), "its last chunk is cut short");
   EXPECT_EQ(checkwav(b.data(), 30), "its format chunk runs past the end of the file");
-  EXPECT_EQ(checkwav(b.data(), 40), "has no sound data");
+  EXPECT_EQ(checkwav(b.data(), 36), "has no sound data");
+  EXPECT_EQ(checkwav(b.data(), 40), "its last chunk is cut short");
   EXPECT_EQ(checkwav(b.data(), 44), "its sound data of 100 bytes runs past the end of the file (0 left)");
 }
 
@@ -303,6 +320,7 @@ TEST(DatafileCheck, GoodDatafilesPassAndLoad) {
       datafile({nested(16)}),
       datafile({packedobject("FONT", font({fontrange(1, 65, 90)}))}),
       "slh!" + packliterally("ALL." + objects({object("BMP ", bitmap(8, 4, 4, 16))})),
+      datafile({"DATA" + be32(3) + be32(-3) + std::string("\0\0\0", 3)}), // a copy from the zeroed ring
   };
   for (const std::string& f : built) {
     EXPECT_EQ(datproblem(f), "") << f.size();
@@ -351,12 +369,17 @@ TEST(DatafileCheck, DamagedDatafilesAreRefused) {
       {"object past the end", "slh.ALL." + be32(1) + huge, "has an object \"DATA\" of 2147483632 bytes, past the end of its data"},
       {"sizes differ", "slh.ALL." + be32(1) + "DATA" + be32(5) + be32(4) + "hello", "has an object \"DATA\" of 5 bytes that claims 4"},
       {"count huge", "slh.ALL." + be32(0x7FFFFFFF) + good, "claims 2147483647 objects, more than its data can hold"},
+      {"end marker", "slh.ALL." + be32(1) + object("\xFF\xFF\xFF\xFF", ""), "has an object of the end marker's kind (-1)"},
       {"count negative", "slh.ALL." + be32(-1), "claims -1 objects, more than its data can hold"},
       {"missing object", "slh.ALL." + be32(2) + good, "claims 2 objects, more than its data can hold"},
       {"packed cut", datafile({packedfont.substr(0, 12) + packedfont.substr(12, 50)}), "has an object \"FONT\" of " +
        std::to_string(packedfont.size() - 12) + " bytes, past the end of its data"},
       {"packed short", datafile({"FONT" + be32(9) + be32(-100) + packliterally("12345678")}),
        "has a packed object \"FONT\" that is cut short"},
+      {"packed longer", datafile({"DATA" + be32(10) + be32(-8) + packliterally("12345678") + "z"}),
+       "has a packed object \"DATA\" of 10 bytes that unpacks from 9"},
+      {"copy from unwritten", datafile({"DATA" + be32(3) + be32(-3) + std::string("\0\xFA\xF0", 3)}),
+       "has a packed object \"DATA\" that copies from outside what it unpacked"},
       {"packed huge", datafile({"DATA" + be32(9) + be32(-0x7FFFFFFF) + packliterally("12345678")}), "unpacks to more than 64 MB"},
       {"whole packed cut", whole.substr(0, whole.size() - 3), "has an object \"DATA\" of 5 bytes, past the end of its data"},
       {"too many properties", "slh.ALL." + be32(1) + [] { std::string p; for (int i = 0; i < 257; i++) p += property("NAME", "n"); return p; }() + good,
