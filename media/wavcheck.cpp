@@ -51,9 +51,17 @@ std::string checkwav(const unsigned char* data, size_t size) {
       if (sound) return "has more than one chunk of sound data";
       if (length > left)
         return "its sound data of " + num(length) + " bytes runs past the end of the file (" + num(left) + " left)";
-      if (length < (unsigned long)(channels * bits / 8)) return "has no sound data";
+      unsigned long framebytes = channels * bits / 8;
+      if (length < framebytes) return "has no sound data";
       sound = true;
+      // The loader reads whole frames and goes on from there: an odd byte left over is read
+      // as the start of the next chunk.
+      at += length / framebytes * framebytes;
+      continue;
     }
+    // The loader holds the length as a signed 32-bit number and skips nothing for a negative
+    // one: the next chunk then starts right after this one's header.
+    if (length >= 0x80000000ul) continue;
     if (length >= left) break; // the loader skips to the end of the file
     at += length;
   }

@@ -216,6 +216,17 @@ TEST(WavCheck, UnplayableHeadersAreRefused) {
   b2.resize(36);
   for (char c : std::string("abcd")) b2.push_back((unsigned char)c);
   EXPECT_EQ(checkwav(b2.data(), b2.size()), "has no sound data");
+  // 16-bit sound of 101 bytes: the loader reads 50 frames and takes the odd byte for the start
+  // of the next chunk, here a second chunk of sound.
+  wavfile odd;
+  odd.datalength = 101;
+  bytes b3 = odd.make();
+  for (char c : std::string("data\x10\0\0\0", 8)) b3.push_back((unsigned char)c); // 'd' is the odd byte
+  EXPECT_EQ(checkwav(b3.data(), b3.size()), "has more than one chunk of sound data");
+  // A chunk of a negative length is no length at all to the loader.
+  bytes b4 = wavfile().make();
+  for (char c : std::string("LIST\xff\xff\xff\xff" "data\x10\0\0\0", 16)) b4.push_back((unsigned char)c);
+  EXPECT_EQ(checkwav(b4.data(), b4.size()), "has more than one chunk of sound data");
   // Cut anywhere, a sample is refused.
   bytes b = wavfile().make();
   for (size_t n = 0; n < b.size(); n++) EXPECT_NE(checkwav(b.data(), n), "") << n;
