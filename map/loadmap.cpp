@@ -66,7 +66,7 @@ public:
   explicit mapfileparser(const std::string& p) : path(p), in(p) {}
 
   bool fail(const std::string& where, const std::string& what) {
-    std::cerr << path << ": " << (where.empty() ? "" : where + ": ") << what << std::endl;
+    std::cerr << printable(path + ": " + (where.empty() ? "" : where + ": ") + what) << std::endl;
     return false;
   }
 
@@ -164,7 +164,7 @@ static bool readscript(const std::string& path, std::vector<std::string>& statem
     if (last != '{' && last != '}' && last != ';') continue;
     if (pending[0] != '#') {
       if (statements.size() == MAXSTATEMENTS) {
-        std::cerr << path << ": line " << in.itemline << ": more than " << MAXSTATEMENTS
+        std::cerr << printable(path) << ": line " << in.itemline << ": more than " << MAXSTATEMENTS
                   << " statements" << std::endl;
         return false;
       }
@@ -198,7 +198,7 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
   map.startposition();
   for (int run = 0; scriptname != "NULL"; run++) {
     if (run == maxstatementsperstep) {
-      std::cerr << scriptpath << ": the init script ran " << maxstatementsperstep
+      std::cerr << printable(scriptpath) << ": the init script ran " << maxstatementsperstep
                 << " statements without ending; the rest of it is skipped" << std::endl;
       killscript();
       break;
@@ -263,7 +263,7 @@ void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images
   killscript(); // a script that called "changemap" is over here
   std::string mappath = name + ".map", scriptpath = name + ".scr";
   if (loaddepth >= 64) {
-    std::cerr << mappath << ": map changes nested 64 deep in init scripts" << std::endl;
+    std::cerr << printable(mappath) << ": map changes nested 64 deep in init scripts" << std::endl;
     endgame();
     return;
   }

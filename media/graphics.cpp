@@ -19,7 +19,7 @@ struct sheetgrid {
 // Reports a file that failed: one line on stderr, and the game will exit with status 1.
 // The caller stops loading.
 static void loadfailed(const std::string& file, const std::string& problem) {
-  fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+  fprintf(stderr, "%s\n", printable(file + ": " + problem).c_str());
   exitstatus = 1;
 }
 

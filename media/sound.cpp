@@ -16,7 +16,7 @@ soundclass::soundclass() {
       if (!sample[slot]) problem = "cannot be loaded by the game library";
     }
     if (!problem.empty()) {
-      fprintf(stderr, "%s: %s\n", files[slot], problem.c_str());
+      fprintf(stderr, "%s\n", printable(files[slot] + (": " + problem)).c_str());
       exitstatus = 1;
     }
   }

@@ -47,6 +47,14 @@ void startgame(mapclass& map, textboxclass& boxes, imageclass& images, soundclas
                std::string firstmap);
 
 // ---------------------------------------------------------------------------
+// Messages (report.cpp)
+// ---------------------------------------------------------------------------
+// text as it may be printed: control bytes, DEL and bytes above 127 as \xNN escapes (an
+// escape byte shows as \x1b), a backslash as two. Every message that shows a file's bytes or
+// a path made from them goes through it.
+std::string printable(const std::string& text);
+
+// ---------------------------------------------------------------------------
 // Background music (music.cpp)
 // ---------------------------------------------------------------------------
 struct DUH;

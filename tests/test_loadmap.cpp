@@ -274,6 +274,9 @@ TEST_F(LoadMap, BadMapFilesAreReportedAndChangeNothing) {
       {"cells short", ok22.substr(0, ok22.size() - 12), "cell (1, 1): file ends before its ground tile"},
       {"huge number", "0\n1 1 1 99999999999999999999\n",
        "map size: 99999999999999999999 is outside -32768..32767 (the height)"},
+      // A file's bytes are shown as they can be printed: this one would clear the terminal.
+      {"escape sequence", "\x1b[2J\x1b[H1\n", "object count: \"\\x1b[2J\\x1b[H1\" is not a number"},
+      {"bytes above 127", "0\n1 1 1 \xc3\xa9\x9b\n", "map size: \"\\xc3\\xa9\\x9b\" is not a number (the height)"},
   };
   auto cell = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + " 0 0"; };
   load("good", mapfiletext({"1 1 keeper"}, 5, 5, cell), "npc keeper{ text; Hi; }");
@@ -302,6 +305,14 @@ TEST_F(LoadMap, BadMapFilesAreReportedAndChangeNothing) {
     EXPECT_EQ(m->statement[0], "npc keeper{");
     EXPECT_EQ(m->flag[1], 0);
   }
+}
+
+TEST(Messages, UnprintableBytesAreShownAsEscapes) {
+  struct Case { std::string text, shown; };
+  const Case cases[] = {{"maps/map00.map: 12", "maps/map00.map: 12"}, {"\x1b[2J", "\\x1b[2J"},
+                        {std::string("a\0b", 3), "a\\x00b"}, {"tab\there\n", "tab\\x09here\\x0a"},
+                        {"\x7f\x80\xff", "\\x7f\\x80\\xff"}, {"back\\slash", "back\\\\slash"}, {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown);
 }
 
 TEST_F(LoadMap, MissingOrUnreadableMapFile) {

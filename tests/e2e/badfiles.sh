@@ -113,4 +113,9 @@ for how in empty random half counts-ffff; do
   grep -q "^music/streets.it: cannot be read as an Impulse Tracker module: the game plays on without music$" \
     "$RUN/err.txt" || fail "an unreadable module ($how): no line names it"
 done
+# A map file starting with a terminal's clear-screen sequence: its bytes are shown as escapes.
+freshrun
+printf '\033[2J\033[H1\n' >"$RUN/maps/map00.map"
+expectend 1 'maps/map00.map: object count: "\\x1b\[2J\\x1b\[H1" is not a number' "a map file of control codes"
+! grep -q $'\033' "$RUN/err.txt" || fail "a map file of control codes: its raw bytes reach stderr"
 echo "ok"
