@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "map/map.h"
+#include "shell/shell.h"
 
 // The cells before the object's own are given in wide numbers (see groundheightat).
 void mapclass::gettempheight(int n) {
@@ -28,7 +29,7 @@ void mapclass::gettempheight(int n) {
   o.tempheight = ground;
 }
 
-void mapclass::heightpass(int n) {
+void mapclass::heightpass(int n, bool ontoparty) {
   if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
   const int count = npcslotcount(numnpc);
@@ -53,8 +54,10 @@ void mapclass::heightpass(int n) {
       overlap = inbox(p.cornerx1, p.cornery1, p.cornerx2, p.cornery2, px[c], py[c]);
     if (!overlap) continue;
     // Equal heights count the object in hand as the higher one.
-    fieldobject& higher = (o.height >= p.height) ? o : p;
-    fieldobject& lower = (o.height >= p.height) ? p : o;
+    const bool nhigher = o.height >= p.height;
+    if (!ontoparty && (nhigher ? j : n) < partysize) continue;
+    fieldobject& higher = nhigher ? o : p;
+    fieldobject& lower = nhigher ? p : o;
     higher.tempheight = std::max(higher.tempheight, lower.height + lower.bodyheight);
   }
 

@@ -251,7 +251,9 @@ static void fillmap(mapclass& map, const mapfilecontent& m, const std::vector<st
       map.height[x][y] = m.cells[c++];
     }
   for (int i = 0; i < map.numnpc; i++) map.gettempheight(i);
-  for (int i = 0; i < map.numnpc; i++) map.heightpass(i);
+  // The party's boxes are still those of the old map (its place on this one is set after the
+  // load): nothing stands on a party object here.
+  for (int i = 0; i < map.numnpc; i++) map.heightpass(i, false);
 
   map.numstatements = 0;
   for (std::string& s : map.statement) s.clear();

@@ -126,7 +126,9 @@ public:
 
   // heights.cpp
   void gettempheight(int n);
-  void heightpass(int n);
+  // ontoparty false: no object is raised onto a party object (the load's pass, made while the
+  // party still has its boxes of the old map)
+  void heightpass(int n, bool ontoparty = true);
 
   // movement.cpp
   void npcanimation(int n);

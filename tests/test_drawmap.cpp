@@ -248,3 +248,36 @@ TEST_F(DrawMap, TopTileIsRaisedByItsOwnCellsHeight) {
   EXPECT_EQ(at(320, 80), T(52));
   EXPECT_EQ(at(359, 119), T(52));
 }
+
+// Rows beyond the screen are visited as far as the map's heights reach: raised ground and an
+// object standing on it in row 19 (the screen ends with row 14), a top tile drawn from row
+// 20, and sunken ground two rows above the screen.
+TEST_F(DrawMap, TallAndSunkenGroundBeyondTheScreenIsDrawn) {
+  m->mapheight = 25;
+  for (int x = 0; x < 10; x++)
+    for (int y = 10; y < 25; y++) {
+      m->setnormal(x, y, ground(x, y % 10));
+      m->settop(x, y, -1);
+    }
+  for (int x = 0; x < 10; x++) m->setheight(x, 19, 10);
+  fieldobject& o = object(0, 3, 19, 0);
+  o.height = o.tempheight = 10.0;
+  m->setheight(5, 17, 10);
+  m->settop(5, 17, 7); // drawn after the objects of (6, 20)
+  m->drawmap(*g);
+  EXPECT_EQ(at(20, 565), T(ground(0, 9)));  // row 19's ground, 200 pixels up
+  EXPECT_EQ(at(3 * 40 + 20, 525), P(0));    // the object on it, frame 520..599
+  EXPECT_EQ(at(220, 500), T(7));            // the top tile of (5, 17), raised to 480
+
+  SetUp();
+  m->mapheight = 25;
+  for (int x = 0; x < 10; x++)
+    for (int y = 0; y < 10; y++) m->setheight(x, y, -3);
+  m->camy = 5;
+  m->drawmap(*g);
+  int black = 0;
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 800; x += 7) black += at(x, y) == 0;
+  EXPECT_EQ(black, 0); // row -2 (map row 3), 60 pixels lower, covers the top edge
+  EXPECT_EQ(at(20, 10), T(ground(0, 3)));
+}

@@ -332,6 +332,21 @@ TEST_F(Changemap, MovesTheHeroAndEndsTheScript) {
   EXPECT_DOUBLE_EQ(map->npc[0].height, 2.5);
 }
 
+// The hero's box still lies where it stood on the old map, over the corner of the new map's
+// object (cleared, its box at 0, 0) 40 pixels from the hero's new tile: the load's height
+// pass raises nothing onto the hero.
+TEST_F(Changemap, TheLoadStandsNoObjectOnTheHerosOldPlace) {
+  writefile(dir + "/maps/near.map", mapfiletext({"3 2 guide"}, 15, 15, flatcells(0)));
+  script({"npc t{", "changemap near 2 2 0;"});
+  map->npc[0].x = map->npc[0].y = 0;
+  map->calculatecornercoor();
+  begin();
+  step();
+  ASSERT_EQ(map->npc[1].name, "guide");
+  EXPECT_DOUBLE_EQ(map->npc[1].height, 0.0);
+  EXPECT_DOUBLE_EQ(map->npc[0].height, 0.0);
+}
+
 TEST_F(Changemap, ElevationGoesToTheObjectTheInitScriptLeftInControl) {
   writefile(dir + "/maps/next.scr", "npc init{ camera 1 5; }\n");
   script({"npc t{", "changemap next 10 12 3;"});
