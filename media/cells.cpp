@@ -7,17 +7,40 @@
 
 #include "media/media.h"
 
-static void compileall(BITMAP* const* cells, RLE_SPRITE** rle, int n) {
+// The runs of pixels of a 16-bit cell that are not its mask colour; NULL for a cell of
+// another depth or of a size the runs cannot hold.
+static compiledcell* compile(BITMAP* cell) {
+  if (!cell || bitmap_color_depth(cell) != 16 || cell->w > 32767 || cell->h > 32767) return NULL;
+  compiledcell* c = new compiledcell;
+  c->w = cell->w;
+  c->h = cell->h;
+  const uint16_t mask = uint16_t(bitmap_mask_color(cell));
+  for (int y = 0; y < cell->h; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(cell->line[y]);
+    for (int x = 0; x < cell->w;) {
+      if (row[x] == mask) {
+        x++;
+        continue;
+      }
+      int start = x;
+      while (x < cell->w && row[x] != mask) c->pixels.push_back(row[x++]);
+      c->runs.push_back({short(y), short(start), short(x - start)});
+    }
+  }
+  return c;
+}
+
+static void compileall(BITMAP* const* cells, compiledcell** compiled, int n) {
   for (int i = 0; i < n; i++) {
-    if (rle[i]) destroy_rle_sprite(rle[i]);
-    rle[i] = cells[i] && bitmap_color_depth(cells[i]) == 16 ? get_rle_sprite(cells[i]) : NULL;
+    delete compiled[i];
+    compiled[i] = compile(cells[i]);
   }
 }
 
-static void freeall(RLE_SPRITE** rle, int n) {
+static void freeall(compiledcell** compiled, int n) {
   for (int i = 0; i < n; i++) {
-    if (rle[i]) destroy_rle_sprite(rle[i]);
-    rle[i] = NULL;
+    delete compiled[i];
+    compiled[i] = NULL;
   }
 }
 
@@ -85,17 +108,17 @@ static int compileshade(BITMAP* cell, maskrun* runs, int maxruns) {
 }
 
 void graphicsclass::compilecells() {
-  compileall(tile, tilerle, 300);
-  compileall(people, peoplerle, 216);
-  compileall(rainsprite, rainrle, 8);
-  compileall(cut, cutrle, 20);
+  compileall(tile, tilecompiled, 300);
+  compileall(people, peoplecompiled, 216);
+  compileall(rainsprite, raincompiled, 8);
+  compileall(cut, cutcompiled, 20);
   numshaderuns = compileshade(light[1], shaderun, 800);
 }
 
 void graphicsclass::freecompiled() {
-  freeall(tilerle, 300);
-  freeall(peoplerle, 216);
-  freeall(rainrle, 8);
-  freeall(cutrle, 20);
+  freeall(tilecompiled, 300);
+  freeall(peoplecompiled, 216);
+  freeall(raincompiled, 8);
+  freeall(cutcompiled, 20);
   numshaderuns = -1;
 }

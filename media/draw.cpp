@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,21 @@
 
 // Cell t of a sheet of n cells, or NULL when t is out of range or the cell was never loaded.
 static BITMAP* cellof(BITMAP* const* cells, int n, int t) { return t >= 0 && t < n ? cells[t] : NULL; }
+
+// The part of a bitmap drawing may touch, [cl, cr) x [ct, cb): its clip rectangle, when
+// clipping is on, within the bitmap.
+static void clipbox(BITMAP* b, int& cl, int& ct, int& cr, int& cb) {
+  cl = 0;
+  ct = 0;
+  cr = b->w;
+  cb = b->h;
+  if (b->clip) {
+    cl = std::max(cl, b->cl);
+    ct = std::max(ct, b->ct);
+    cr = std::min(cr, b->cr);
+    cb = std::min(cb, b->cb);
+  }
+}
 
 void graphicsclass::lockscreen() {
   if (buffer) acquire_bitmap(buffer);
@@ -31,39 +47,90 @@ void graphicsclass::render() {
   if (buffer && screen) blit(buffer, screen, 0, 0, 0, 0, 800, 600);
 }
 
+// A tile wholly inside the clip box of a 16-bit memory buffer is copied row by row straight
+// from the cell; any other through the library's blit. The same pixels either way.
 void graphicsclass::drawtile(int x, int y, int t) {
   BITMAP* cell = cellof(tile, 300, t);
-  if (cell && buffer) blit(cell, buffer, 0, 0, x, y, 40, 40);
+  if (!cell || !buffer) return;
+  int cl, ct, cr, cb;
+  clipbox(buffer, cl, ct, cr, cb);
+  if (x >= cl && y >= ct && x <= cr - 40 && y <= cb - 40 && cell->w == 40 && cell->h == 40 &&
+      is_memory_bitmap(buffer) && is_memory_bitmap(cell) && bitmap_color_depth(buffer) == 16 &&
+      bitmap_color_depth(cell) == 16) {
+    for (int r = 0; r < 40; r++)
+      memcpy(reinterpret_cast<uint16_t*>(buffer->line[y + r]) + x, cell->line[r], 40 * sizeof(uint16_t));
+    return;
+  }
+  blit(cell, buffer, 0, 0, x, y, 40, 40);
+}
+
+
+
+// n pixels from s to d; most runs of a cell are a few pixels long, too short for a call.
+static inline void copypixels(uint16_t* d, const uint16_t* s, int n) {
+  if (n > 16) {
+    memcpy(d, s, size_t(n) * sizeof(uint16_t));
+    return;
+  }
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t four;
+    memcpy(&four, s + i, sizeof four);
+    memcpy(d + i, &four, sizeof four);
+  }
+  if (i + 2 <= n) {
+    uint32_t two;
+    memcpy(&two, s + i, sizeof two);
+    memcpy(d + i, &two, sizeof two);
+    i += 2;
+  }
+  if (i < n) d[i] = s[i];
+}
+
+// A compiled cell's runs at (x, y), clipped to the clip box; the rows of a 16-bit memory
+// bitmap are at hand.
+static void drawcompiled(BITMAP* dst, const compiledcell& c, int x, int y) {
+  int cl, ct, cr, cb;
+  clipbox(dst, cl, ct, cr, cb);
+  if (0LL + x >= cr || 0LL + x + c.w <= cl || 0LL + y >= cb || 0LL + y + c.h <= ct) return;
+  const uint16_t* from = c.pixels.data();
+  bool inside = x >= cl && y >= ct && 0LL + x + c.w <= cr && 0LL + y + c.h <= cb;
+  for (const maskrun& run : c.runs) {
+    const uint16_t* s = from;
+    from += run.n;
+    int row = y + run.y;
+    int x0 = x + run.x, x1 = x0 + run.n;
+    if (!inside) {
+      if (row < ct || row >= cb) continue;
+      if (x0 < cl) {
+        s += cl - x0;
+        x0 = cl;
+      }
+      if (x1 > cr) x1 = cr;
+      if (x0 >= x1) continue;
+    }
+    copypixels(reinterpret_cast<uint16_t*>(dst->line[row]) + x0, s, x1 - x0);
+  }
 }
 
 // A masked cell from its compiled form where it has one (the same pixels as draw_sprite).
-static void drawmasked(BITMAP* buffer, BITMAP* cell, RLE_SPRITE* compiled, int x, int y) {
+static void drawmasked(BITMAP* buffer, BITMAP* cell, const compiledcell* compiled, int x, int y) {
   if (!cell || !buffer) return;
-  if (compiled) draw_rle_sprite(buffer, compiled, x, y);
+  if (compiled && is_memory_bitmap(buffer) && bitmap_color_depth(buffer) == 16) drawcompiled(buffer, *compiled, x, y);
   else draw_sprite(buffer, cell, x, y);
 }
 
 void graphicsclass::drawtranstile(int x, int y, int t) {
-  drawmasked(buffer, cellof(tile, 300, t), t >= 0 && t < 300 ? tilerle[t] : NULL, x, y);
+  drawmasked(buffer, cellof(tile, 300, t), t >= 0 && t < 300 ? tilecompiled[t] : NULL, x, y);
 }
 
 void graphicsclass::drawnpc(int x, int y, int t) {
-  drawmasked(buffer, cellof(people, 216, t), t >= 0 && t < 216 ? peoplerle[t] : NULL, x, y);
+  drawmasked(buffer, cellof(people, 216, t), t >= 0 && t < 216 ? peoplecompiled[t] : NULL, x, y);
 }
 
-// The part of a bitmap drawing may touch, [cl, cr) x [ct, cb): its clip rectangle, when
-// clipping is on, within the bitmap.
-static void clipbox(BITMAP* b, int& cl, int& ct, int& cr, int& cb) {
-  cl = 0;
-  ct = 0;
-  cr = b->w;
-  cb = b->h;
-  if (b->clip) {
-    cl = std::max(cl, b->cl);
-    ct = std::max(ct, b->ct);
-    cr = std::min(cr, b->cr);
-    cb = std::min(cb, b->cb);
-  }
+// Cut-in picture i at (x, y), masked (images.cpp).
+void graphicsclass::drawcut(int i, int x, int y) {
+  if (i >= 0 && i < 20) drawmasked(buffer, cut[i], cutcompiled[i], x, y);
 }
 
 // The ground shade with the burn blender at (0, 0, 0, 128): each pixel under it halved.
@@ -234,13 +301,49 @@ void graphicsclass::fade(int level) {
   if (buffer) fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 0), level < 0 ? 255 : 255 - level);
 }
 
+// The rain frame over the 40 rows of one band of the screen, all 20 cells of the band at once:
+// row by row, each run of the frame's row put down 20 times, 40 pixels apart.
+static void rainband(BITMAP* buffer, const compiledcell& c, int band) {
+  size_t k = 0;
+  const uint16_t* from = c.pixels.data();
+  for (int r = 0; r < 40; r++) {
+    uint16_t* row = reinterpret_cast<uint16_t*>(buffer->line[band * 40 + r]);
+    for (; k < c.runs.size() && c.runs[k].y == r; k++) {
+      const maskrun& run = c.runs[k];
+      for (int col = 0; col < 20; col++) copypixels(row + col * 40 + run.x, from, run.n);
+      from += run.n;
+    }
+  }
+}
+
+// The 300 rain cells cover the buffer exactly; with the whole buffer open to drawing each band
+// is rained on and tinted while it is in the cache, else every cell is drawn masked first and
+// the whole buffer tinted after. The same pixels either way.
 void graphicsclass::rain() {
   if (!buffer) return;
   BITMAP* frame = cellof(rainsprite, 8, rainframe);
+  const compiledcell* c = frame ? raincompiled[rainframe] : NULL;
+  int cl, ct, cr, cb;
+  clipbox(buffer, cl, ct, cr, cb);
+  const int tint = makecol(0, 0, 64);
+  if (c && c->w == 40 && c->h == 40 && is_memory_bitmap(buffer) && bitmap_color_depth(buffer) == 16 &&
+      buffer->w == 800 && buffer->h == 600 && cl == 0 && ct == 0 && cr == 800 && cb == 600) {
+    for (int band = 0; band < 15; band++) {
+      rainband(buffer, *c, band);
+      BITMAP* part = create_sub_bitmap(buffer, 0, band * 40, 800, 40);
+      if (part) {
+        fblend_fade_to_color(part, part, 0, 0, tint, 196);
+        destroy_bitmap(part);
+      } else {
+        fblend_rect_trans(buffer, 0, band * 40, 800, 40, tint, 56); // the same weights, 7 to 25
+      }
+    }
+    return;
+  }
   if (frame)
     for (int row = 0; row < 15; row++)
-      for (int col = 0; col < 20; col++) drawmasked(buffer, frame, rainrle[rainframe], col * 40, row * 40);
-  fblend_fade_to_color(buffer, buffer, 0, 0, makecol(0, 0, 64), 196);
+      for (int col = 0; col < 20; col++) drawmasked(buffer, frame, c, col * 40, row * 40);
+  fblend_fade_to_color(buffer, buffer, 0, 0, tint, 196);
 }
 
 long long topixels(double v, long long limit) {

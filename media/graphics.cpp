@@ -89,10 +89,10 @@ graphicsclass::graphicsclass() {
   for (BITMAP*& b : cut) b = NULL;
   for (BITMAP*& b : small) b = NULL;
   buffer = NULL;
-  for (RLE_SPRITE*& r : tilerle) r = NULL;
-  for (RLE_SPRITE*& r : peoplerle) r = NULL;
-  for (RLE_SPRITE*& r : rainrle) r = NULL;
-  for (RLE_SPRITE*& r : cutrle) r = NULL;
+  for (compiledcell*& c : tilecompiled) c = NULL;
+  for (compiledcell*& c : peoplecompiled) c = NULL;
+  for (compiledcell*& c : raincompiled) c = NULL;
+  for (compiledcell*& c : cutcompiled) c = NULL;
   numshaderuns = -1;
   gamefont = NULL;
   boldfont = NULL;

@@ -20,6 +20,5 @@ void imageclass::create(int x, int y, int param) {
 // Record i shows cut-in picture i; records 5..9 have none and show nothing.
 void graphicsclass::dimage(int i, imageclass& images) {
   if (i < 0 || i >= 10 || !cut[i] || !buffer) return;
-  if (cutrle[i]) draw_rle_sprite(buffer, cutrle[i], images.image[i].x, images.image[i].y);
-  else draw_sprite(buffer, cut[i], images.image[i].x, images.image[i].y);
+  drawcut(i, images.image[i].x, images.image[i].y);
 }

@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/alfont.h"
 
@@ -23,6 +25,14 @@ struct maskrun {
   short y, x, n;
 };
 
+// A cell compiled for masked drawing: its runs of opaque pixels row by row, and their pixels
+// one run after another. Drawn, it sets what draw_sprite of the cell sets.
+struct compiledcell {
+  int w, h;
+  std::vector<maskrun> runs;
+  std::vector<uint16_t> pixels;
+};
+
 class graphicsclass {
 public:
   DATAFILE* fontdat;        // "graphics/font.dat"; none of its objects is used
@@ -37,10 +47,10 @@ public:
 
   // The cells drawn masked, compiled once at load into run-length form (cells.cpp); NULL
   // where a cell has none, which is then drawn from its bitmap.
-  RLE_SPRITE* tilerle[300];   // tile cells, drawn masked as top tiles
-  RLE_SPRITE* peoplerle[216]; // person frames
-  RLE_SPRITE* rainrle[8];     // rain frames
-  RLE_SPRITE* cutrle[20];     // cut-in pictures
+  compiledcell* tilecompiled[300];   // tile cells, drawn masked as top tiles
+  compiledcell* peoplecompiled[216]; // person frames
+  compiledcell* raincompiled[8];     // rain frames
+  compiledcell* cutcompiled[20];     // cut-in pictures
   maskrun shaderun[800];      // the opaque runs of light cell 1, the ground shade, row by row
   int numshaderuns;           // runs in shaderun; -1 when the shade is drawn from its bitmap
 
@@ -68,6 +78,7 @@ public:
   void fade(int level);                    // 0 unchanged .. 255 black
   void rain();                             // rain frame over the whole buffer, then the blue tint
   void dimage(int i, imageclass& images);  // cut-in picture i at image record i (images.cpp)
+  void drawcut(int i, int x, int y);       // cut-in picture i, masked, at (x, y)
   void dtextbox(int i, textboxclass& boxes); // text box i (textbox/draw.cpp)
 };
 

@@ -57,7 +57,7 @@ const int places[][2] = {{100, 100}, {-20, 300}, {780, 300}, {400, -50}, {400, 5
                          {-39, -79}, {799, 599}, {-30, 590}, {-200, -200}, {1000, 40}};
 
 TEST_F(Compiled, MaskedCellsDrawWhatDrawSpriteDraws) {
-  for (int t = 0; t < 216; t++) ASSERT_NE(g->peoplerle[t], nullptr) << t;
+  for (int t = 0; t < 216; t++) ASSERT_NE(g->peoplecompiled[t], nullptr) << t;
   for (auto& p : places) {
     for (int t = 0; t < 216; t += 5) {
       g->drawnpc(p[0] + t % 7, p[1], t);
@@ -86,12 +86,17 @@ TEST_F(Compiled, RainAndCutInPicturesDrawWhatDrawSpriteDraws) {
     draw_sprite(want, g->cut[k], at[k][0], at[k][1]);
     EXPECT_EQ(differences(), 0) << "picture " << k;
   }
-  for (int f = 0; f < 8; f++) {
+  // Every frame over the whole buffer, and one with a clip rectangle of its own.
+  for (int f = 0; f < 9; f++) {
     SetUp();
-    rainframe = f;
+    if (f == 8) {
+      set_clip_rect(g->buffer, 30, 20, 500, 333);
+      set_clip_rect(want, 30, 20, 500, 333);
+    }
+    rainframe = f % 8;
     g->rain();
     for (int row = 0; row < 15; row++)
-      for (int col = 0; col < 20; col++) draw_sprite(want, g->rainsprite[f], col * 40, row * 40);
+      for (int col = 0; col < 20; col++) draw_sprite(want, g->rainsprite[f % 8], col * 40, row * 40);
     // the tint is the blend kit's, the same call for both
     BITMAP* tinted = g->buffer;
     g->buffer = want;
@@ -101,6 +106,22 @@ TEST_F(Compiled, RainAndCutInPicturesDrawWhatDrawSpriteDraws) {
     EXPECT_EQ(differences(), 0) << "frame " << f;
   }
   rainframe = 0;
+}
+
+// Tiles copied row by row where they lie inside, through blit where they are clipped.
+TEST_F(Compiled, TilesDrawWhatBlitDraws) {
+  for (int pass = 0; pass < 2; pass++) {
+    if (pass == 1) {
+      set_clip_rect(g->buffer, 33, 44, 555, 466);
+      set_clip_rect(want, 33, 44, 555, 466);
+    }
+    for (auto& p : places)
+      for (int t = 0; t < 300; t += 7) {
+        g->drawtile(p[0] + t, p[1] + t % 13, t);
+        blit(g->tile[t], want, 0, 0, p[0] + t, p[1] + t % 13, 40, 40);
+      }
+    EXPECT_EQ(differences(), 0) << "pass " << pass;
+  }
 }
 
 TEST_F(Compiled, ShadeHalvesWhatTheBurnBlenderDoes) {
