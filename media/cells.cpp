@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "media/media.h"
@@ -81,29 +82,24 @@ static bool burnhalves(int c) {
 // The opaque runs of light cell 1, when every one of its colours halves what lies under it
 // (a few colours at most; a shade of many colours is drawn from its bitmap).
 static int compileshade(BITMAP* cell, maskrun* runs, int maxruns) {
-  if (!cell || bitmap_color_depth(cell) != 16 || cell->w > 32767 || cell->h > 32767) return -1;
-  int mask = bitmap_mask_color(cell);
-  int colours[4], numcolours = 0, n = 0;
-  for (int y = 0; y < cell->h; y++) {
-    const uint16_t* row = reinterpret_cast<const uint16_t*>(cell->line[y]);
-    for (int x = 0; x < cell->w;) {
-      if (row[x] == mask) {
-        x++;
-        continue;
-      }
-      int start = x;
-      for (; x < cell->w && row[x] != mask; x++) {
-        int k = 0;
-        while (k < numcolours && colours[k] != row[x]) k++;
-        if (k == numcolours) {
-          if (numcolours == 4 || !burnhalves(row[x])) return -1;
-          colours[numcolours++] = row[x];
-        }
-      }
-      if (n == maxruns) return -1;
-      runs[n++] = {short(y), short(start), short(x - start)};
+  compiledcell* c = compile(cell);
+  int n = -1;
+  if (c && int(c->runs.size()) <= maxruns) {
+    int colours[4], numcolours = 0;
+    bool halves = true;
+    for (size_t i = 0; i < c->pixels.size() && halves; i++) {
+      int k = 0;
+      while (k < numcolours && colours[k] != c->pixels[i]) k++;
+      if (k < numcolours) continue;
+      halves = numcolours < 4 && burnhalves(c->pixels[i]);
+      colours[numcolours++ % 4] = c->pixels[i];
+    }
+    if (halves) {
+      n = int(c->runs.size());
+      std::copy(c->runs.begin(), c->runs.end(), runs);
     }
   }
+  delete c;
   return n;
 }
 
