@@ -14,7 +14,7 @@
 #include "media/media.h"
 
 // The file the loader reads: an absolute path of its own, so the target runs from any folder
-// and under -fork. The suffix is the one the game's files have.
+// and under -fork, removed at exit. The suffix is the one the game's files have.
 inline const std::string& loadpath(const char* suffix) {
   static std::string path;
   if (path.empty()) {
@@ -25,6 +25,7 @@ inline const std::string& loadpath(const char* suffix) {
     if (fd < 0) abort();
     close(fd);
     path = tmpl;
+    atexit([] { unlink(path.c_str()); });
   }
   return path;
 }
