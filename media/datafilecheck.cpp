@@ -100,16 +100,71 @@ public:
 
 static std::string checkobjects(datareader& in, datawalk& walk);
 
-// Bitmaps and the two kinds of compiled sprite: depth, width, height, then the pixels.
-static std::string checkbitmap(datareader& in, bool rle) {
-  if (!in.has(rle ? 10 : 6)) return "a picture is cut short";
-  int bits = in.s16(), w = in.s16(), h = in.s16();
-  int bytesapixel = bits == 8 ? 1 : bits == 15 || bits == 16 ? 2 : bits == 24 ? 3 : bits == 32 || bits == -32 ? 4 : 0;
-  if (!bytesapixel) return "a picture has a colour depth of " + num(bits);
+// Bitmaps and the two kinds of compiled sprite: depth, width, height, then the pixels (8-, 15-
+// and 16-bit ones in 1 or 2 bytes, 24- and 32-bit ones as 3 bytes of red, green, blue, -32 as 4).
+static int filebytesapixel(int bits) {
+  return bits == 8 ? 1 : bits == 15 || bits == 16 ? 2 : bits == 24 || bits == 32 ? 3 : bits == -32 ? 4 : 0;
+}
+
+static std::string checksize(int bits, int w, int h) {
+  if (!filebytesapixel(bits)) return "a picture has a colour depth of " + num(bits);
   if (w < 1 || h < 1 || w > maxpicturesize || h > maxpicturesize)
     return "a picture of " + num(w) + " x " + num(h) + " pixels: only 1 to " + num(maxpicturesize) + " each way";
-  unsigned long need = rle ? in.u32() : (unsigned long)w * h * bytesapixel;
-  if (!in.has(need)) return "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
+  return "";
+}
+
+static std::string checkbitmap(datareader& in) {
+  if (!in.has(6)) return "a picture is cut short";
+  int bits = in.s16(), w = in.s16(), h = in.s16();
+  std::string problem = checksize(bits, w, h);
+  if (!problem.empty()) return problem;
+  if (!in.has((unsigned long)w * h * filebytesapixel(bits)))
+    return "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
+  return "";
+}
+
+// A run-length sprite: depth, width, height, the size of its runs in memory, then each row as
+// codes (negative: that many pixels skipped; positive: that many pixels follow) up to an end-
+// of-row code. The loader copies 8-bit runs as they are, but rewrites deeper ones code by code
+// into a block of the given size without looking at its end: the codes must fill the rows
+// exactly and fit that block. 15- and 16-bit codes and pixels are 16-bit little-endian, rows
+// ending at the mask colour 0xF81F; 24- and 32-bit codes are 32-bit, rows ending at 0xFF00FF,
+// pixels 3 bytes.
+static std::string checkrlesprite(datareader& in) {
+  if (!in.has(10)) return "a picture is cut short";
+  int bits = in.s16(), w = in.s16(), h = in.s16();
+  std::string problem = checksize(bits, w, h);
+  if (!problem.empty()) return problem;
+  if (bits == -32) return "a run-length picture has a colour depth of -32";
+  unsigned long size = in.u32();
+  const std::string bad = "a run-length picture of " + num(w) + " x " + num(h) + " pixels has runs that do not fit it";
+  if (size > (unsigned long)h * (2 * w + 1) * 4) return bad;
+  if (bits == 8) return in.has(size) ? "" : "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
+  bool wide = bits == 24 || bits == 32;
+  unsigned long unit = wide ? 4 : 2, pixelbytes = wide ? 3 : 2, units = 0, room = size / unit;
+  for (int y = 0; y < h; y++) {
+    long row = 0;
+    for (;;) {
+      if (!in.has(unit)) return "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
+      unsigned long code = wide ? (unsigned long)in.data[in.at] | (in.data[in.at + 1] << 8) |
+                                      (in.data[in.at + 2] << 16) | ((unsigned long)in.data[in.at + 3] << 24)
+                                : (unsigned long)(in.data[in.at] | (in.data[in.at + 1] << 8));
+      in.at += unit;
+      if (code == (wide ? 0xFF00FFul : 0xF81Ful)) break;
+      long n = wide ? (long)(int32_t)code : (long)(int16_t)code;
+      if (n < 0) {
+        row -= n;
+        units++;
+      } else {
+        if (!in.has(n * pixelbytes)) return "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
+        in.at += n * pixelbytes;
+        row += n;
+        units += 1 + n;
+      }
+      if (row > w || units >= room) return bad;
+    }
+    if (row != w || ++units > room) return bad;
+  }
   return "";
 }
 
@@ -196,8 +251,8 @@ static std::string checkcontent(unsigned long type, const unsigned char* d, size
     walk.depth--;
     return problem;
   }
-  if (type == id("BMP ") || type == id("CMP ") || type == id("XCMP")) return checkbitmap(in, false);
-  if (type == id("RLE ")) return checkbitmap(in, true);
+  if (type == id("BMP ") || type == id("CMP ") || type == id("XCMP")) return checkbitmap(in);
+  if (type == id("RLE ")) return checkrlesprite(in);
   if (type == id("FONT")) return checkfont(in);
   if (type == id("SAMP")) return checksample(in);
   if (type == id("MIDI")) return checkmidi(in);

@@ -283,6 +283,12 @@ std::string font(const std::vector<std::string>& ranges) {
 std::string bitmap(int bits, int w, int h, size_t pixels) {
   return be16(bits) + be16(w) + be16(h) + std::string(pixels, char(7));
 }
+// A 16-bit run-length sprite of one row: size, then the little-endian codes given.
+std::string rlesprite(int w, long size, const std::vector<int>& codes) {
+  std::string s = be16(16) + be16(w) + be16(1) + be32(size);
+  for (int c : codes) s += char(c & 255), s += char((c >> 8) & 255);
+  return s;
+}
 std::string nested(int depth) {
   std::string s = object("DATA", "x");
   for (int d = 0; d < depth; d++) s = object("FILE", objects({s}));
@@ -315,6 +321,9 @@ TEST(DatafileCheck, GoodDatafilesPassAndLoad) {
     std::string out = "a" + std::to_string(c) + ".dat";
     std::string cmd = d + "dat -a -c" + std::to_string(c) + " " + out + " -t FONT bios.fnt >/dev/null && " + d +
                       "dat -a -c" + std::to_string(c) + " " + out + " -t BMP -bpp 16 pic.pcx >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t BMP -bpp 32 pic.pcx >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t RLE -bpp 16 pic.pcx >/dev/null && " + d +
+                      "dat -a -c" + std::to_string(c) + " " + out + " -t RLE -bpp 32 pic.pcx >/dev/null && " + d +
                       "dat -a -c" + std::to_string(c) + " " + out + " -t SAMP clip.wav >/dev/null && " + d +
                       "dat -a -c" + std::to_string(c) + " " + out + " -t DATA clip.wav >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -328,6 +337,7 @@ TEST(DatafileCheck, GoodDatafilesPassAndLoad) {
       datafile({object("FONT", font({fontrange(1, 32, 126)}), property("NAME", "small"))}),
       datafile({object("FONT", font({fontrange(0, 32, 40), fontrange(8, 41, 50)}))}),
       datafile({object("BMP ", bitmap(16, 20, 10, 400))}),
+      datafile({object("RLE ", rlesprite(4, 12, {-1, 3, 1, 2, 3, 0xF81F}))}),
       datafile({nested(16)}),
       datafile({packedobject("FONT", font({fontrange(1, 65, 90)}))}),
       "slh!" + packliterally("ALL." + objects({object("BMP ", bitmap(8, 4, 4, 16))})),
@@ -370,6 +380,11 @@ TEST(DatafileCheck, DamagedDatafilesAreRefused) {
       {"30000 x 30000", datafile({object("BMP ", bitmap(16, 30000, 30000, 100))}),
        "a picture of 30000 x 30000 pixels: only 1 to 4096 each way"},
       {"bitmap short", datafile({object("BMP ", bitmap(16, 20, 10, 399))}), "a picture of 20 x 10 pixels is cut short"},
+      {"runs past the row", datafile({object("RLE ", rlesprite(4, 12, {-1, 4, 1, 2, 3, 4, 0xF81F}))}),
+       "a run-length picture of 4 x 1 pixels has runs that do not fit it"},
+      {"runs past the size", datafile({object("RLE ", rlesprite(4, 8, {-1, 3, 1, 2, 3, 0xF81F}))}),
+       "a run-length picture of 4 x 1 pixels has runs that do not fit it"},
+      {"runs cut short", datafile({object("RLE ", rlesprite(4, 12, {-1, 3, 1, 2}))}), "a picture of 4 x 1 pixels is cut short"},
       {"bitmap depth", datafile({object("BMP ", bitmap(12, 2, 2, 16))}), "a picture has a colour depth of 12"},
       {"sample past", datafile({object("SAMP", be16(-16) + be16(22050) + be32(100) + std::string(399, 'x'))}),
        "a sample is cut short"},
