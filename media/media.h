@@ -54,8 +54,9 @@ public:
   maskrun shaderun[800];      // the opaque runs of light cell 1, the ground shade, row by row
   int numshaderuns;           // runs in shaderun; -1 when the shade is drawn from its bitmap
 
-  // Loads and cuts everything from the working directory. A missing or undecodable file,
-  // or a sheet smaller than its grid, is reported on stderr and sets exitstatus to 1.
+  // Loads and cuts everything from the working directory, each picture and the datafile
+  // checked before the library reads it. A missing, damaged or undecodable file, or a sheet
+  // smaller than its grid, is reported on stderr and sets exitstatus to 1.
   graphicsclass();
   ~graphicsclass();         // releases every bitmap, the datafile and both fonts
   // Compiles the masked cells and the shade from the cell bitmaps; called by the constructor,
@@ -124,7 +125,8 @@ class soundclass {
 public:
   SAMPLE* sample[2]; // 0 "sound/rain.wav", the rain loop; 1 "sound/open.wav", a one-shot effect
   bool looping[2];   // the slot's loop was started by play and has not been stopped since
-  // Loads both samples; a missing or undecodable file is reported and sets exitstatus to 1.
+  // Loads both samples, each checked first; a missing, damaged or undecodable file is
+  // reported and sets exitstatus to 1.
   soundclass();
   ~soundclass();
   void play(int slot, bool loop); // full volume, centred, own rate; nothing without sound or for another slot
