@@ -93,7 +93,14 @@ std::string digest(int step, mapclass& map, textboxclass& boxes, imageclass& ima
   return d.str();
 }
 
-std::string replay(const std::string& name) {
+class replayed {
+public:
+  std::string digest; // the digests of every checkpoint
+  bool ended;         // the route reached "killgame"
+  int special;        // flag 5, set by the stone yard's test, at the end
+};
+
+replayed replay(const std::string& name) {
   recording r = readkeys(sourcedir() + "/tests/replay/" + name + ".keys");
   EXPECT_FALSE(r.checkpoints.empty()) << name;
   // The game's own data tree, as the build makes it.
@@ -120,14 +127,20 @@ std::string replay(const std::string& name) {
       next++;
     }
   }
+  replayed result{out, killgame, map->flag[5]};
   releasekeys();
   resetgameglobals();
-  return out;
+  return result;
 }
 
-TEST(Replay, VillageWalkMatchesItsRecordedDigest) {
-  std::string got = replay("village");
-  std::string path = sourcedir() + "/tests/replay/village.digest";
+// The whole adventure: a player's route through the three maps to the ending it may only
+// reach with every quest done, the yard's four stones in their niches on the way.
+TEST(Replay, AdventureRouteEndsTheGameAndMatchesItsRecordedDigest) {
+  replayed run = replay("adventure");
+  EXPECT_TRUE(run.ended) << "the route does not reach the ending";
+  EXPECT_EQ(run.special, 1) << "the stone yard was not solved on the way";
+  std::string got = run.digest;
+  std::string path = sourcedir() + "/tests/replay/adventure.digest";
   if (getenv("REPLAY_RECORD")) {
     writefile(path, got);
     GTEST_SKIP() << "recorded " << path;
