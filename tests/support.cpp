@@ -244,3 +244,30 @@ cellvalues flatcells(int ground) {
   std::string text = std::to_string(ground) + " -1 0 0";
   return [text](int, int) { return text; };
 }
+
+graphicsclass* gameobjects::graphics = nullptr;
+soundclass* gameobjects::sounds = nullptr;
+static std::string gameobjectsdir; // the media tree of the five objects
+
+void gameobjects::startsuite(bool withgraphics) {
+  if (gameobjectsdir.empty()) gameobjectsdir = entermediatree();
+  ASSERT_NE(gameobjectsdir, "");
+  if (!sounds) sounds = new soundclass;
+  if (withgraphics && !graphics) {
+    alfont_init();
+    graphics = new graphicsclass;
+    ASSERT_NE(gamefont, nullptr);
+  }
+}
+
+void gameobjects::startcase() {
+  ASSERT_EQ(chdir(gameobjectsdir.c_str()), 0);
+  releasekeys();
+  resetgameglobals();
+  lay();
+}
+
+void gameobjects::TearDown() {
+  releasekeys();
+  resetgameglobals();
+}

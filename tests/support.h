@@ -1,6 +1,9 @@
 // support.h -- what every test shares: the game library without a display, scratch folders,
-// the media tree and the small fixtures (maps, objects, keys, the game's globals)
+// the media tree, the small fixtures (maps, objects, keys, the game's globals) and the
+// fixture of the main function's five objects
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
@@ -8,12 +11,10 @@
 #include <string>
 #include <vector>
 
-class mapclass;
-class fieldobject;
-class textboxclass;
-class imageclass;
-class soundclass;
-class scriptcontext;
+#include "map/map.h"
+#include "media/media.h"
+#include "script/script.h"
+#include "textbox/textbox.h"
 
 // Starts Allegro with no system driver (memory bitmaps only), 16-bit colour in the
 // 5-6-5 layout of the real screen. Safe to call more than once.
@@ -93,3 +94,28 @@ std::string mapfiletext(const std::vector<std::string>& objects, int w, int h,
                         const cellvalues& cell, const std::string& firstpair = "");
 // Every cell "ground -1 0 0": ground tile `ground`, no top tile, height 0.
 cellvalues flatcells(int ground);
+
+// ---------------------------------------------------------------------------
+// The main function's five objects, for the suites that run the game's code on them
+// ---------------------------------------------------------------------------
+// Made in a media tree entered once per test program: the sound samples, and for a suite
+// that asks for it the graphics object (which loads the game's two fonts), once for the
+// program; the map, the text boxes and the image records anew in every test. Every case
+// starts in the media tree with every key up and the game's globals at their start values,
+// then the suite lays it out in lay(). A test that runs a table of cases starts each one
+// with startcase().
+class gameobjects : public ::testing::Test {
+protected:
+  static graphicsclass* graphics; // NULL unless the suite started with startsuite(true)
+  static soundclass* sounds;
+  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
+  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
+  std::unique_ptr<imageclass> images = std::make_unique<imageclass>();
+
+  static void startsuite(bool withgraphics);
+  static void SetUpTestSuite() { startsuite(false); }
+  void SetUp() override { startcase(); }
+  void TearDown() override;
+  void startcase();
+  virtual void lay() {} // the suite's own layout of a case
+};

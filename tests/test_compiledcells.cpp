@@ -35,8 +35,10 @@ protected:
     destroy_bitmap(want);
     g = nullptr;
   }
-  // Both buffers start from the same busy picture, so every skipped or halved pixel shows.
-  void SetUp() override {
+  void SetUp() override { busypicture(); }
+  // Both buffers start from the same busy picture, so every skipped or halved pixel shows;
+  // again for each case of a table.
+  void busypicture() {
     for (int y = 0; y < 600; y++)
       for (int x = 0; x < 800; x++) reinterpret_cast<uint16_t*>(g->buffer->line[y])[x] = uint16_t(x * 131 + y * 977);
     set_clip_rect(g->buffer, 0, 0, 799, 599);
@@ -88,7 +90,7 @@ TEST_F(Compiled, RainAndCutInPicturesDrawWhatDrawSpriteDraws) {
   }
   // Every frame over the whole buffer, and one with a clip rectangle of its own.
   for (int f = 0; f < 9; f++) {
-    SetUp();
+    busypicture();
     if (f == 8) {
       set_clip_rect(g->buffer, 30, 20, 500, 333);
       set_clip_rect(want, 30, 20, 500, 333);
@@ -169,7 +171,7 @@ TEST_F(Compiled, PrintedLinesMatchDrawingEveryCopy) {
   const int at[][2] = {{10, 10}, {-30, 200}, {700, 300}, {300, -8}, {300, 590}, {-100, -15}, {790, 595}};
   for (bool bold : {false, true})
     for (int code = 0; code <= 5; code++) {
-      SetUp();
+      busypicture();
       for (const std::string& text : lines)
         for (auto& p : at) {
           printcache = true;

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 static std::string tree() { return binarydir() + "/data"; }
 
-class datatree : public ::testing::Test {
+class DataTree : public ::testing::Test {
 protected:
   void SetUp() override {
     startheadless();
@@ -95,7 +95,7 @@ static bool samepicture(BITMAP* a, BITMAP* b) {
   return true;
 }
 
-TEST_F(datatree, sheetsAreExactlyTheSizeOfTheirGrids) {
+TEST_F(DataTree, SheetsAreExactlyTheSizeOfTheirGrids) {
   for (int k = 0; k < sheetcataloguesize; k++) {
     const sheetart& s = sheetcatalogue[k];
     BITMAP* b = loadpicture(s.file);
@@ -109,7 +109,7 @@ TEST_F(datatree, sheetsAreExactlyTheSizeOfTheirGrids) {
 
 // Ground must be opaque (a magenta pixel there would show as magenta), top tiles must
 // let the objects show through, and the tiles the map drawing fixes must exist.
-TEST_F(datatree, tilesAreOpaqueWhereDrawnOpaqueAndMaskedWhereDrawnOver) {
+TEST_F(DataTree, TilesAreOpaqueWhereDrawnOpaqueAndMaskedWhereDrawnOver) {
   BITMAP* b = loadpicture("tilemap.pcx");
   ASSERT_NE(b, nullptr);
   for (int k = 0; k < tilecataloguesize; k++) {
@@ -127,7 +127,7 @@ TEST_F(datatree, tilesAreOpaqueWhereDrawnOpaqueAndMaskedWhereDrawnOver) {
   destroy_bitmap(b);
 }
 
-TEST_F(datatree, groundShadeIsADarkEllipseOnMagenta) {
+TEST_F(DataTree, GroundShadeIsADarkEllipseOnMagenta) {
   BITMAP* b = loadpicture("lights.pcx");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(solidpixels(b, 0, 0, 40, 40), 0);           // cell 0 is never drawn
@@ -142,7 +142,7 @@ TEST_F(datatree, groundShadeIsADarkEllipseOnMagenta) {
 
 // Every catalogued person frame stands on its cell (the lower half is drawn), leaves
 // room around it, and the hero's walk frames and directions differ.
-TEST_F(datatree, personFramesStandOnTheirCellAndAnimate) {
+TEST_F(DataTree, PersonFramesStandOnTheirCellAndAnimate) {
   BITMAP* b = loadpicture("people.pcx");
   ASSERT_NE(b, nullptr);
   auto at = [](int cell) { return std::pair<int, int>((cell % 12) * 40, (cell / 12) * 80); };
@@ -175,7 +175,7 @@ TEST_F(datatree, personFramesStandOnTheirCellAndAnimate) {
   destroy_bitmap(b);
 }
 
-TEST_F(datatree, rainFramesAreDistinctStreaksOnMagenta) {
+TEST_F(DataTree, RainFramesAreDistinctStreaksOnMagenta) {
   BITMAP* b = loadpicture("rain.pcx");
   ASSERT_NE(b, nullptr);
   for (int k = 0; k < 8; k++) {
@@ -187,7 +187,7 @@ TEST_F(datatree, rainFramesAreDistinctStreaksOnMagenta) {
   destroy_bitmap(b);
 }
 
-TEST_F(datatree, cutInPicturesLoadAndDiffer) {
+TEST_F(DataTree, CutInPicturesLoadAndDiffer) {
   BITMAP* cut[5];
   for (int k = 0; k < 5; k++) {
     cut[k] = loadpicture("cut" + std::to_string(k) + ".pcx");
@@ -204,7 +204,7 @@ TEST_F(datatree, cutInPicturesLoadAndDiffer) {
 // ---------------------------------------------------------------------------
 // Datafile, fonts, samples
 // ---------------------------------------------------------------------------
-TEST_F(datatree, datafileLoadsAndFontsAreTheDejaVuPair) {
+TEST_F(DataTree, DatafileLoadsAndFontsAreTheDejaVuPair) {
   DATAFILE* d = load_datafile((tree() + "/graphics/font.dat").c_str());
   EXPECT_NE(d, nullptr);
   if (d) unload_datafile(d);
@@ -220,7 +220,7 @@ static double samplerms(SAMPLE* s) {
   return std::sqrt(sum / double(s->len));
 }
 
-TEST_F(datatree, samplesLoadAsAudible16BitSounds) {
+TEST_F(DataTree, SamplesLoadAsAudible16BitSounds) {
   struct { const char* file; double minseconds, maxseconds; } samples[] = {
     {"rain.wav", 1.5, 3.0}, {"open.wav", 0.1, 1.5}};
   for (auto& c : samples) {
@@ -237,7 +237,7 @@ TEST_F(datatree, samplesLoadAsAudible16BitSounds) {
 
 // The loop point of the rain must not click: the last frame leads into the first as
 // smoothly as neighbouring frames inside the sound do.
-TEST_F(datatree, rainLoopsWithoutAJump) {
+TEST_F(DataTree, RainLoopsWithoutAJump) {
   SAMPLE* s = load_sample((tree() + "/sound/rain.wav").c_str());
   ASSERT_NE(s, nullptr);
   const uint16_t* d = static_cast<const uint16_t*>(s->data);
@@ -249,7 +249,7 @@ TEST_F(datatree, rainLoopsWithoutAJump) {
 
 // The chime dies away to silence instead of stopping in the middle of a wave, which would
 // click: its last millisecond is silent and its last 10 ms already very soft.
-TEST_F(datatree, chimeEndsOnAReleaseToSilence) {
+TEST_F(DataTree, ChimeEndsOnAReleaseToSilence) {
   SAMPLE* s = load_sample((tree() + "/sound/open.wav").c_str());
   ASSERT_NE(s, nullptr);
   const uint16_t* d = static_cast<const uint16_t*>(s->data);
@@ -303,7 +303,7 @@ static int countloops(void* data) {
 
 // The song opens on a bare E-5 of the lead (329.63 Hz), plays at least 30 seconds before it
 // loops back, never clips, and starts its second time round exactly as it started.
-TEST_F(datatree, moduleLoadsAndPlaysItsTuneInALoop) {
+TEST_F(DataTree, ModuleLoadsAndPlaysItsTuneInALoop) {
   dumb_register_stdfiles();
   DUH* duh = dumb_load_it((tree() + "/music/streets.it").c_str());
   ASSERT_NE(duh, nullptr);
@@ -416,7 +416,7 @@ static std::vector<std::string> mapnames() {
   return names;
 }
 
-TEST_F(datatree, everyMapFileIsWellFormed) {
+TEST_F(DataTree, EveryMapFileIsWellFormed) {
   std::vector<std::string> names = mapnames();
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
@@ -430,7 +430,7 @@ TEST_F(datatree, everyMapFileIsWellFormed) {
 }
 
 // The reader itself, on small fixtures: a miscount must not pass.
-TEST_F(datatree, mapReaderRejectsMiscountedFiles) {
+TEST_F(DataTree, MapReaderRejectsMiscountedFiles) {
   const std::string dir = scratchdir();
   struct { const char* text; bool ok; } cases[] = {
     {"1 0 0 a 1 1 1 1 2 -1 0 0", true},
@@ -503,7 +503,7 @@ static scriptfile readscript(const std::string& path) {
   return f;
 }
 
-TEST_F(datatree, scriptReaderJoinsAndDropsAsTheLoaderDoes) {
+TEST_F(DataTree, ScriptReaderJoinsAndDropsAsTheLoaderDoes) {
   const std::string dir = scratchdir();
   writefile(dir + "/s.scr", "npc guard{\ntext Hello;\nfirst line\nsecond line;\n};\n}\n# a comment\n"
                             "npc skipped{\nnpc kept{\n# comment without end\nscript lost{ trailing words");
@@ -520,7 +520,7 @@ TEST_F(datatree, scriptReaderJoinsAndDropsAsTheLoaderDoes) {
 // What a map's scripts must get right for the demo to be playable: the scripts the
 // game starts exist, every named object has its script, every branch has its target,
 // every map change lands on a free cell of an existing map, and the init runs through.
-TEST_F(datatree, everyScriptFileFitsItsMap) {
+TEST_F(DataTree, EveryScriptFileFitsItsMap) {
   std::map<std::string, mapfile> maps;
   for (const std::string& name : mapnames()) ASSERT_EQ(readmap(tree() + "/maps/" + name + ".map", maps[name]), "");
   int images = 0;
@@ -583,7 +583,7 @@ TEST_F(datatree, everyScriptFileFitsItsMap) {
 }
 
 // Every map object gets its sprite and codes from an npcinit of its map's init.
-TEST_F(datatree, everyObjectIsSetUpByItsInit) {
+TEST_F(DataTree, EveryObjectIsSetUpByItsInit) {
   for (const std::string& name : mapnames()) {
     mapfile m;
     ASSERT_EQ(readmap(tree() + "/maps/" + name + ".map", m), "");
@@ -599,7 +599,7 @@ TEST_F(datatree, everyObjectIsSetUpByItsInit) {
 
 // The game's own loader runs the village's init: it opens no box and, once the plate
 // has been found (flag 1), opens the gate again that a reload closed.
-TEST_F(datatree, villageInitReopensTheGateOnceThePlateWasFound) {
+TEST_F(DataTree, VillageInitReopensTheGateOnceThePlateWasFound) {
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(tree().c_str()), 0);

@@ -15,31 +15,16 @@
 
 namespace {
 
-class Driver : public ::testing::Test {
+class Driver : public gameobjects {
 protected:
-  std::unique_ptr<mapclass> map;
-  std::unique_ptr<textboxclass> boxes;
-  std::unique_ptr<imageclass> images;
-  static soundclass* sounds;
-
-  static void SetUpTestSuite() {
-    ASSERT_NE(entermediatree(), "");
-    sounds = new soundclass; // with soundon false, play and stop do nothing
-  }
-  static void TearDownTestSuite() {
-    delete sounds;
-    sounds = nullptr;
-  }
-
-  void SetUp() override {
-    resetgameglobals();
-    soundon = false;
+  void lay() override {
+    soundon = false; // play and stop do nothing
     map = openmap(20, 20, 0);
     boxes = std::make_unique<textboxclass>();
     images = std::make_unique<imageclass>();
     map->autoscript = "NULL";
     map->numnpc = 4;
-    for (int i = 0; i < 4; i++) map->npc[i].init(2 + 3 * i, 2, 0, 0, 3, "NULL");
+    for (int i = 0; i < 4; i++) map->npc[i].init(2 + 3 * i, 2, 0, WALK_STILL, TRIGGER_NONE, "NULL");
     for (int i = 0; i < 4; i++) map->npc[i].height = 0.0;
   }
 
@@ -61,7 +46,7 @@ protected:
 
 TEST_F(Driver, WaitHoldsTheScriptForItsCount) {
   for (int n : {0, 1, 2, 5}) {
-    SetUp();
+    startcase();
     script({"npc t{", "wait " + std::to_string(n) + ";", "set 1 1;", "wait 100;"});
     begin();
     int steps = 0;
@@ -92,7 +77,7 @@ TEST_F(Driver, BumpAndStepOnStartTheirScriptInTheNextStep) {
     {2, 3, 1, 0, false},   {2, 2, -1, 0, false}, {2, 2, 500, 0, false}, {2, 2, 1, 200, false},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     script({"npc bumper{", "set 1 1;", "wait 9;"});
     hero = c.hero;
     fieldobject& h = map->npc[c.hero >= 0 && c.hero < 103 ? c.hero : 0];
@@ -169,7 +154,7 @@ TEST_F(Driver, NegativeWaitsAreTheBlockingProtocol) {
     {"wait -4;", true, 100, -1},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     script({"npc t{", c.wait, "set 1 1;", "wait 100;"});
     begin();
     step();
@@ -309,6 +294,5 @@ TEST_F(Driver, TheInitRunLeavesItsRequestsToTheNextStatement) {
   EXPECT_FALSE(map->startautoscript);
 }
 
-soundclass* Driver::sounds = nullptr;
 
 } // namespace

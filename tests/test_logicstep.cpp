@@ -13,35 +13,15 @@
 #include "tests/support.h"
 #include "textbox/textbox.h"
 
-class LogicStep : public testing::Test {
+class LogicStep : public gameobjects {
 protected:
-  static soundclass* sounds;
-  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
-  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
-  std::unique_ptr<imageclass> images = std::make_unique<imageclass>();
-
-  static void SetUpTestSuite() {
-    ASSERT_NE(entermediatree(), "");
-    sounds = new soundclass();
-  }
-  static void TearDownTestSuite() {
-    delete sounds;
-    sounds = nullptr;
-  }
-
   // An 8 x 5 map of open ground 0; the hero, object 0, at tile (2, 2) on the ground.
-  // Called again by the tests that run more than one case: the map object keeps its
-  // statements and flags, the cells and objects are laid anew.
-  void SetUp() override {
-    releasekeys();
-    resetgameglobals();
+  // In the next case of a test (startcase) the map object keeps its statements and flags;
+  // the cells and objects are laid anew.
+  void lay() override {
     makeopen(*map, 8, 5);
     addobject(*map, 2 * 40, 2 * 40);
     map->npc[0].name = "Pim";
-  }
-  void TearDown() override {
-    releasekeys();
-    resetgameglobals();
   }
 
   void run(int steps) {
@@ -51,7 +31,6 @@ protected:
   fieldobject& h() { return map->npc[0]; }
 };
 
-soundclass* LogicStep::sounds = nullptr;
 
 TEST_F(LogicStep, WalkingRightFourStepsMoves40WithTheWalkCycle) {
   holdkeys({KEY_RIGHT});
@@ -70,7 +49,7 @@ TEST_F(LogicStep, WalkingRightFourStepsMoves40WithTheWalkCycle) {
 
 TEST_F(LogicStep, RefusedByTheMapShowsTheStandingFrameBlockedByAnObjectKeepsTheWalkFrame) {
   for (bool wall : {true, false}) {
-    SetUp();
+    startcase();
     if (wall) map->normal[3][2] = -1;
     else addobject(*map, 3 * 40, 2 * 40);
     h().frame = 1; // the frame of a walk in progress
@@ -98,7 +77,7 @@ TEST_F(LogicStep, PushingBlocks) {
   EXPECT_EQ(h().contact, 2);
 
   // A slide block goes 20 in the push and 20 in the same step's movement, then 20 a step.
-  SetUp();
+  startcase();
   int s = addobject(*map, 3 * 40, 2 * 40);
   map->npc[s].collisiontype = 2;
   map->npc[s].walktype = 4;
@@ -158,7 +137,7 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
   EXPECT_EQ(map->flag[3], 7);
   EXPECT_EQ(scripttime, 5);
 
-  SetUp();
+  startcase();
   map->flag[3] = 0;
   int b = addobject(*map, 3 * 40, 2 * 40);
   map->npc[b].triggertype = 2; // a solid bump object
@@ -175,7 +154,7 @@ TEST_F(LogicStep, TalkRunsInTheSameStepBumpInTheNext) {
 // step's rain animation.
 TEST_F(LogicStep, RainSwitchedOnThenTheRainStepInTheSameStep) {
   for (bool byscript : {false, true}) {
-    SetUp();
+    startcase();
     if (byscript) {
       map->statement[0] = "npc obj1{";
       map->statement[1] = "rain on;";
@@ -248,7 +227,7 @@ TEST_F(LogicStep, JumpingAndGravityBeforeObjectMovement) {
 // (before that step's rise or fall) enters ground 2, never ground 3.
 TEST_F(LogicStep, AJumpEntersGroundTwoUnitsHighNotThree) {
   for (int ground : {2, 3}) {
-    SetUp();
+    startcase();
     map->height[3][2] = ground;
     holdkeys({KEY_RSHIFT});
     run(1);

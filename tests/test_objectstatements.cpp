@@ -13,24 +13,11 @@
 
 namespace {
 
-imageclass* images = nullptr;
-soundclass* sounds = nullptr;
-
 // A 10 x 10 map of open flat ground of tile 0 (the cell tests count the cells that are not 0)
 // with 8 objects; object 3 holds the script and stands at tile (5, 5); the hero is object 0.
-class ObjectStatements : public ::testing::Test {
+class ObjectStatements : public gameobjects {
 protected:
-  std::unique_ptr<mapclass> map;
-  std::unique_ptr<textboxclass> boxes;
-
-  static void SetUpTestSuite() {
-    if (sounds) return;
-    ASSERT_NE(entermediatree(), "");
-    images = new imageclass;
-    sounds = new soundclass;
-  }
-
-  void SetUp() override {
+  void lay() override {
     map = openmap(10, 10, 0);
     boxes = std::make_unique<textboxclass>();
     map->numnpc = 8;
@@ -42,7 +29,6 @@ protected:
     }
     map->npc[3].x = 5;
     map->npc[3].y = 5;
-    resetgameglobals();
     scriptholder = 3;
   }
 
@@ -80,7 +66,7 @@ TEST_F(ObjectStatements, Dir) {
     {"dir Left 4;", -1, 0}, // not a direction word, and no number 0..3
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     hero = 2;
     for (auto& o : map->npc) o.dir = 5;
     run(run_dir, c.statement);
@@ -146,7 +132,7 @@ TEST_F(ObjectStatements, MovenpcDistanceAndDirectionWords) {
     {"movenpc;", false, 99, 99, 1},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     fieldobject& h = map->npc[3];
     h.dir = 1;
     h.testx = h.testxoff = 99;
@@ -199,7 +185,7 @@ TEST_F(ObjectStatements, Npcinit) {
     {"npcinit 101 6 0 3 0;", 1, 102, 6, 0, 3, 0, 3.625},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     partysize = c.party;
     map->npc[c.object].bodyheight = 3.625;
     run(run_npcinit, c.statement);
@@ -214,7 +200,7 @@ TEST_F(ObjectStatements, Npcinit) {
 
 TEST_F(ObjectStatements, NpcinitOutsideTheArrayDoesNothing) {
   for (const char* s : {"npcinit 102 9 9 1 9;", "npcinit -2 9 9 1 9;", "npcinit 2147483647 9 9 1 9;"}) {
-    SetUp();
+    startcase();
     run(run_npcinit, s);
     for (const auto& o : map->npc) {
       EXPECT_NE(o.sprite, 9) << s;
@@ -225,7 +211,7 @@ TEST_F(ObjectStatements, NpcinitOutsideTheArrayDoesNothing) {
 
 TEST_F(ObjectStatements, HolderOutsideTheArrayMakesItsStatementsDoNothing) {
   for (int outside : {500, -1}) {
-    SetUp();
+    startcase();
     scriptholder = outside;
     const std::string s = std::to_string(outside);
     map->npc[0].dir = 3;
@@ -284,7 +270,7 @@ TEST_F(ObjectStatements, Delete) {
     {"delete 0;", 0, 3, "o0 o1 o2 o3 o4 o5", 0}, // never below 0
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     map->numnpc = c.numnpc;
     scriptholder = c.holder;
     run(run_delete, c.statement);
@@ -324,7 +310,7 @@ TEST_F(ObjectStatements, SpecialCountsObjectsOneToSixOnTheFourTiles) {
     {"three leave the flag set", {{1, 0, 3, 0}, {2, 3, 6, 0}, {3, 9, 6, 0}}, 1, 1},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     map->numnpc = 2; // the six slots count whatever numnpc is
     map->flag[5] = c.flagbefore;
     for (const Place& p : c.places) {
@@ -348,7 +334,7 @@ TEST_F(ObjectStatements, Camera) {
     {"camera -2 5;", 0, 0, false},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     run(run_camera, c.statement);
     EXPECT_EQ(hero, c.hero) << c.statement;
     EXPECT_EQ(map->campan, c.pan) << c.statement;
@@ -375,7 +361,7 @@ TEST_F(ObjectStatements, HitKnocksTheHolder48PixelsTheWayTheHeroFaces) {
     {1, 5, 4, 0, -8},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     map->setnormal(7, 5, -1); // whatever lies there
     map->npc[0].dir = c.herodir;
     map->npc[3].dir = 1;

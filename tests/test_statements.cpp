@@ -16,33 +16,17 @@
 
 namespace {
 
-std::string mediadir;
-
-class Statements : public ::testing::Test {
+class Statements : public gameobjects {
 protected:
-  std::unique_ptr<mapclass> map;
-  std::unique_ptr<textboxclass> boxes;
-  std::unique_ptr<imageclass> images;
-  std::unique_ptr<soundclass> sounds;
-
-  static void SetUpTestSuite() {
-    mediadir = entermediatree();
-    ASSERT_NE(mediadir, "");
-  }
-
-  void SetUp() override {
-    ASSERT_EQ(chdir(mediadir.c_str()), 0);
-    resetgameglobals();
+  void lay() override {
     soundon = false;
     map = openmap(20, 20, 0);
     boxes = std::make_unique<textboxclass>();
     images = std::make_unique<imageclass>();
-    sounds = std::make_unique<soundclass>();
     map->autoscript = "NULL";
     map->numnpc = 4;
-    for (int i = 0; i < 4; i++) map->npc[i].init(2 + 2 * i, 2, 0, 0, 3, "NULL");
+    for (int i = 0; i < 4; i++) map->npc[i].init(2 + 2 * i, 2, 0, WALK_STILL, TRIGGER_NONE, "NULL");
   }
-  void TearDown() override { resetgameglobals(); }
 
   // The statements of the script file, header lines included.
   void script(const std::vector<std::string>& statements) {
@@ -106,7 +90,7 @@ TEST_F(Statements, SetAndIfBranchOneWay) {
     {"set -1 on;", "1", false},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     std::string flag = std::string(c.set).substr(4, std::string(c.set).find_first_of(" ;", 4) - 4);
     script({"npc t{", c.set, "if " + flag + " " + c.ifvalue + " s;", "set 101 1;", "start s{",
             "set 102 1;", "end s}", "set 103 1;", "npc u{"});
@@ -130,7 +114,7 @@ TEST_F(Statements, IfWithoutItsSubBlockAheadEndsTheScript) {
 TEST_F(Statements, DoLoopRunsTheStretchCountPlusOneTimes) {
   struct { const char* count; int passes; } cases[] = {{"2", 3}, {"0", 1}, {"-1", 1}, {"", 1}, {"4", 5}};
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     script({"npc t{", std::string("do ") + c.count + ";", "image 1 1 0;", "image 2 2 0;", "loop;",
             "set 9 1;", "npc u{"});
     begin();
@@ -164,7 +148,7 @@ TEST_F(Statements, WaitTakesItsCountAsItStands) {
     {"wait -7;", -7, false},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     script({"npc t{", c.wait, "set 1 1;", "wait 50;"});
     begin();
     step();
@@ -295,8 +279,8 @@ TEST_F(Statements, DispatchIsCaseSensitiveAndWholeWord) {
 class Changemap : public Statements {
 protected:
   std::string dir;
-  void SetUp() override {
-    Statements::SetUp();
+  void lay() override {
+    Statements::lay();
     dir = scratchdir();
     // A 15 x 15 map with one object at (1, 1); its script is given per test.
     writefile(dir + "/maps/next.map", mapfiletext({"1 1 guide"}, 15, 15, flatcells(0)));

@@ -15,31 +15,15 @@
 
 namespace {
 
-graphicsclass* graphics = nullptr;
-imageclass* images = nullptr;
-soundclass* sounds = nullptr;
-
-class TextBlock : public ::testing::Test {
+// The graphics object loads gamefont at size 20, which measures the lines.
+class TextBlock : public gameobjects {
 protected:
-  std::unique_ptr<mapclass> map;
-  std::unique_ptr<textboxclass> boxes;
+  static void SetUpTestSuite() { startsuite(true); }
 
-  static void SetUpTestSuite() {
-    if (graphics) return;
-    startheadless();
-    alfont_init();
-    ASSERT_NE(entermediatree(), "");
-    graphics = new graphicsclass; // loads gamefont at size 20
-    images = new imageclass;
-    sounds = new soundclass;
-    ASSERT_NE(gamefont, nullptr);
-  }
-
-  void SetUp() override {
+  void lay() override {
     map = std::make_unique<mapclass>();
     boxes = std::make_unique<textboxclass>();
     map->numnpc = 8;
-    resetgameglobals();
   }
 
   // Executes one statement, cut as the interpreter cuts it, with the given handler.
@@ -247,7 +231,7 @@ TEST_F(TextBlock, PlacementOfTheBox) {
     {"centred, 5 lines", 5, 4, 0, 0, 0, 0, 0, 0, -2, 5, 100, 345, 256},
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     fieldobject& s = map->npc[3];
     s.x = c.x;
     s.y = c.y;
@@ -286,7 +270,7 @@ TEST_F(TextBlock, PlacementFarOffTheScreen) {
     {"a block of 300000000 lines", 5, 4, 0, 0, 0, -2, 300000000, 345, INT_MIN}, // 599 - 4800000008
   };
   for (const auto& c : cases) {
-    SetUp();
+    startcase();
     fieldobject& s = map->npc[3];
     s.x = c.x;
     s.y = c.y;
@@ -414,23 +398,21 @@ TEST_F(TextBlock, AnyOtherSideCodeGivesNoOffset) {
 // shrinking. The second box stays animated, drawn and closable after the first has gone.
 class Conversation : public TextBlock {
 protected:
-  void SetUp() override {
-    TextBlock::SetUp();
+  void lay() override {
+    TextBlock::lay();
     writefile("maps/talk.map", mapfiletext({"4 4 guard"}, 8, 8, flatcells(0)));
     writefile("maps/talk.scr",
               "npc init{ npcinit 0 30 0 0 0;\n"
               "npc guard{\n text Guard;\n Halt;\n };\n text;\n Go on;\n };\n set 5 1;\n");
     soundon = false;
-    releasekeys();
     map->autoscript = "NULL";
     map->startautoscript = false;
     map->loadmap("maps/talk", *boxes, *images, *sounds);
-    map->npc[0].init(4, 5, 24, 0, 0, "Pim"); // below the guard, facing it, on the ground
-    map->npc[0].dir = 1;
+    map->npc[0].init(4, 5, 24, WALK_STILL, TRIGGER_TALK, "Pim"); // below the guard, facing it
+    map->npc[0].dir = DIR_UP;
     map->npc[0].height = map->npc[0].tempheight = 0.0;
     killscript();
   }
-  void TearDown() override { releasekeys(); }
   void step() { process_logic(*map, *boxes, *images, *sounds); }
   void confirm() {
     key[KEY_RCONTROL] = 1;

@@ -14,35 +14,16 @@
 #include "tests/support.h"
 #include "textbox/textbox.h"
 
-class Walkabout : public testing::Test {
+class Walkabout : public gameobjects {
 protected:
-  std::unique_ptr<mapclass> map = std::make_unique<mapclass>();
-  std::unique_ptr<textboxclass> boxes = std::make_unique<textboxclass>();
-  static soundclass* sounds;
-
-  static void SetUpTestSuite() {
-    ASSERT_NE(entermediatree(), "");
-    sounds = new soundclass();
-  }
-  static void TearDownTestSuite() {
-    delete sounds;
-    sounds = nullptr;
-  }
-
   // A 10 x 10 map of open ground 0; the hero, object 0, at pixel (200, 200) facing right.
-  // Called again by the tests that run a table of cases: the map object and the text boxes
-  // are kept, the cells and objects laid anew.
-  void SetUp() override {
-    releasekeys();
-    resetgameglobals();
+  // In the next case of a table (startcase) the map object and the text boxes are kept, the
+  // cells and objects laid anew.
+  void lay() override {
     makeopen(*map, 10, 10);
     addobject(*map, 200, 200);
     map->npc[0].name = "Pim";
-    map->npc[0].dir = 3;
-  }
-  void TearDown() override {
-    releasekeys();
-    resetgameglobals();
+    map->npc[0].dir = DIR_RIGHT;
   }
 
   // The logic step up to the walk-around input.
@@ -56,7 +37,6 @@ protected:
   fieldobject& h() { return map->npc[0]; }
 };
 
-soundclass* Walkabout::sounds = nullptr;
 
 TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
   struct row { std::initializer_list<int> keys; int dx, dy, dir; };
@@ -73,7 +53,7 @@ TEST_F(Walkabout, DirectionKeysLeftBeforeRightUpBeforeDownAxesTogether) {
   };
   int n = 0;
   for (const row& c : cases) {
-    SetUp();
+    startcase();
     holdkeys(c.keys);
     inputstep();
     SCOPED_TRACE(testing::Message() << "case " << n++);
@@ -93,7 +73,7 @@ TEST_F(Walkabout, DiagonalIsTwoMovesTheSecondFromWhereTheFirstEnded) {
   EXPECT_EQ(h().contact, 1);
   EXPECT_EQ(h().animcount, 1);
 
-  SetUp();
+  startcase();
   map->normal[6][5] = -1; // the right move is refused, the down move is taken
   holdkeys({KEY_RIGHT, KEY_DOWN});
   inputstep();
@@ -132,7 +112,7 @@ TEST_F(Walkabout, JumpOnlyWhenStandingExactlyOnTheGround) {
       {false, 0.5, 0.0, false}, {false, 0.0, 0.5, false},
   };
   for (const row& c : cases) {
-    SetUp();
+    startcase();
     h().jumping = c.jumping;
     h().height = c.height;
     h().tempheight = c.tempheight;
@@ -179,7 +159,7 @@ TEST_F(Walkabout, TalkProbeByTriggerAndCollisionCode) {
       {240, 2, 0, false}, {240, 3, 0, false}, {260, 0, 0, false}, // 60 px ahead: out of reach
   };
   for (const row& c : cases) {
-    SetUp();
+    startcase();
     int o = addobject(*map, c.px, 200);
     map->npc[o].triggertype = c.triggertype;
     map->npc[o].collisiontype = c.collisiontype;
@@ -205,7 +185,7 @@ TEST_F(Walkabout, RefusedProbeMarksTheHero) {
       {false, 1, 1, 0, false}, // a walk-through bump object
   };
   for (const row& c : cases) {
-    SetUp();
+    startcase();
     if (c.wall) map->normal[6][5] = -1;
     int o = addobject(*map, 240, 200);
     map->npc[o].triggertype = c.wall ? 0 : 2;
@@ -242,7 +222,7 @@ TEST_F(Walkabout, ProbeLeavesTheWalkToStartFromTheCommittedPlace) {
 TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
   // Waiting for steps or a fade: nothing at all, not even a probe.
   for (int t : {5, -2, -3}) {
-    SetUp();
+    startcase();
     addobject(*map, 240, 200);
     scriptname = "busy";
     scripttime = t;
@@ -255,7 +235,7 @@ TEST_F(Walkabout, ConfirmWhileAScriptRuns) {
   }
 
   // A text box waiting: the newest box starts closing and the script may go on.
-  SetUp();
+  startcase();
   boxes->addline("Hello");
   boxes->create(false, 100, 100, 1, 0, 0, 1, 1, 0);
   ASSERT_EQ(boxes->textbox[0].state, 1);
@@ -296,7 +276,7 @@ TEST_F(Walkabout, RainKeyTogglesOncePerPress) {
 // script is never stuck, and the rain key still works.
 TEST_F(Walkabout, HeroOutsideTheArraySkipsOnlyWhatActsOnTheHero) {
   for (int bad : {-1, 103}) {
-    SetUp();
+    startcase();
     addobject(*map, 240, 200);
     hero = bad;
     holdkeys({KEY_RIGHT, KEY_RCONTROL, KEY_LCONTROL, KEY_RSHIFT, KEY_ESC});
@@ -308,7 +288,7 @@ TEST_F(Walkabout, HeroOutsideTheArraySkipsOnlyWhatActsOnTheHero) {
     EXPECT_EQ(scriptholder, 0);
     EXPECT_EQ(scriptname, "NULL");
 
-    SetUp();
+    startcase();
     boxes = std::make_unique<textboxclass>();
     boxes->addline("Hello");
     boxes->create(false, 100, 100, 1, 0, 0, 1, 1, 0);

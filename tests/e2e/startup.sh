@@ -29,37 +29,7 @@ tap Escape
 waitgame
 [ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
 [ -s "$RUN/audio.raw" ] || fail "no sound reached the capture file"
-python3 - "$RUN/audio.raw" <<'PY' || fail "the captured sound is silent or off the tune's pitches"
-# Unsigned 16-bit stereo at 44100 Hz. The tune opens with its lead alone for one bar
-# (E G C' G A G E, eighths of 240 ms): the first notes heard must be at those pitches.
-import sys, struct, math
-data = open(sys.argv[1], "rb").read()
-n = len(data) // 4
-frames = struct.unpack("<%dH" % (n * 2), data[: n * 4])
-left = [s - 32768 for s in frames[0::2]]
-rms = math.sqrt(sum(s * s for s in left) / max(1, n))
-print("capture rms", round(rms, 1), "over", n, "frames")
-if rms < 200:
-    sys.exit(1)
-start = next(i for i, s in enumerate(left) if abs(s) > 500)
-notes = {"E": 329.63, "G": 392.00, "A": 440.00, "C'": 523.25}
-heard, windows = set(), 0
-for k in range(18):  # 100-ms windows over the first bar
-    seg = left[start + k * 4410 : start + (k + 1) * 4410]
-    cross, state = 0, 0
-    for s in seg:  # rising zero crossings, with hysteresis
-        if state <= 0 and s > 300:
-            cross, state = cross + 1, 1
-        elif state >= 0 and s < -300:
-            state = -1
-    freq = cross * 10
-    for name, f in notes.items():
-        if abs(freq - f) <= 0.04 * f:
-            heard.add(name)
-            windows += 1
-print("notes heard", sorted(heard), "in", windows, "of 18 windows")
-sys.exit(0 if len(heard) >= 3 and windows >= 9 else 1)
-PY
+python3 "$HERE/tunecheck.py" "$RUN/audio.raw" || fail "the captured sound is silent or off the tune's pitches"
 
 # No sound device: it starts and quits cleanly all the same, and says so in one line.
 freshrun
