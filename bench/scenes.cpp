@@ -257,6 +257,13 @@ std::vector<framescene> framescenes() {
                  placecamera(*g.map, 88, 90, -39.0, -1.0); // the map's corner, cells off the map
                  placeobjects(*g.map, 30);
                }});
+  // Ground from six below to four above: deep steps down behind raised rows.
+  s.push_back({"deep-sunken", [](scenegame& g) {
+                 clearscene(g);
+                 fillmap(*g.map, -6, 4, 6);
+                 placecamera(*g.map, 30, 40, -9.0, -33.0);
+                 placeobjects(*g.map, 80);
+               }});
   s.push_back({"raised-sunken-origin", [](scenegame& g) {
                  placecamera(*g.map, -3, -2, -5.0, -38.0);
                  placeobjects(*g.map, 30);

@@ -117,6 +117,8 @@ public:
 
   // drawmap.cpp
   void drawmap(graphicsclass& graphics);
+  // drawmap's tiles alone set every pixel of the back buffer (the frame need not clear it)
+  bool coversscreen(graphicsclass& graphics);
 
   // camera.cpp
   void centercam(int n);

@@ -47,6 +47,11 @@ void graphicsclass::render() {
   if (buffer && screen) blit(buffer, screen, 0, 0, 0, 0, 800, 600);
 }
 
+bool graphicsclass::tileisopaque(int t) {
+  BITMAP* cell = cellof(tile, 300, t);
+  return cell && buffer && cell->w >= 40 && cell->h >= 40;
+}
+
 // A tile wholly inside the clip box of a 16-bit memory buffer is copied row by row straight
 // from the cell; any other through the library's blit. The same pixels either way.
 void graphicsclass::drawtile(int x, int y, int t) {

@@ -69,6 +69,7 @@ public:
   void cls();
   void render();
   void drawtile(int x, int y, int t);      // tile cell t, opaque; t outside 0..299 draws nothing
+  bool tileisopaque(int t);                // drawtile of t sets every pixel of its 40 x 40 square
   void drawtranstile(int x, int y, int t); // tile cell t, masked
   void drawnpc(int x, int y, int t);       // people cell t, masked; t outside 0..215 draws nothing
   void drawlight(int x, int y, int t);     // light cell t with the current blender; t <= 0 nothing

@@ -9,7 +9,7 @@
 // The rain tint darkens the map only; the fade darkens everything drawn before it.
 void drawframe(graphicsclass& graphics, mapclass& map, imageclass& images, textboxclass& boxes) {
   graphics.lockscreen();
-  graphics.cls();
+  if (!map.coversscreen(graphics)) graphics.cls(); // a clear the map's tiles would hide entirely
   map.drawmap(graphics);
   if (raining) graphics.rain();
   for (int j = 0; j < images.numimages; j++) graphics.dimage(j, images);

@@ -7,9 +7,13 @@
 #include <allegro/internal/aintern.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "map/map.h"
 #include "media/media.h"
 #include "shell/shell.h"
 #include "tests/support.h"
@@ -185,6 +189,94 @@ TEST_F(Compiled, PrintedLinesMatchDrawingEveryCopy) {
       printcache = true;
       EXPECT_EQ(differences(), 0) << (bold ? "bold" : "plain") << " code " << code;
     }
+}
+
+// The map drawn cell by cell as plainly as it can be: every ground tile and side face, every
+// object tested against every cell, the blender picked anew for every cell; the rows visited
+// are those drawmap visits (drawrows), the extra ones as far as the map's heights reach.
+void plaindrawmap(mapclass& m, graphicsclass& g, int firstrow, int lastrow) {
+  int cx = int(m.camx), cy = int(m.camy), offx = int(m.camxoff), offy = int(m.camyoff);
+  for (int i = firstrow; i <= lastrow; i++)
+    for (int j = -1; j <= 20; j++) {
+      int X = cx + j, Y = cy + i, sx = j * 40 - offx, sy = i * 40 - offy, h = m.atheight(X, Y);
+      g.drawtile(sx, sy - h * 20, std::abs(m.atpos(X, Y)));
+      for (int k = h; k >= 0; k--) g.drawtile(sx, sy - k * 20 + 40, vergetile);
+      set_burn_blender(0, 0, 0, 128);
+      for (int k = 0; k < m.numnpc; k++) {
+        const fieldobject& o = m.npc[k];
+        if (o.sprite < 0 || o.x != X || o.y != Y) continue;
+        g.drawlight(sx + o.xoff, sy + o.yoff - int(o.tempheight * 20.0), 1);
+        g.drawnpc(sx + o.xoff, sy + o.yoff - int(o.height * 20.0) - 40, o.sprite + o.dir * 3 + o.frame);
+      }
+      int t = m.attop(X - 1, Y - 3);
+      if (t >= 0) g.drawtranstile(sx - 40, sy - m.atheight(X - 1, Y - 3) * 20 - 120, t);
+    }
+}
+
+// Random maps with ground from 6 below to 6 above, tiles that draw nothing among them (-1,
+// 300, 32767 written as -32768...), objects on and off the screen, several to a cell, in the
+// air and hidden, the camera anywhere: drawmap, leaving out what the cell below covers and
+// finding the objects by cell, draws what the plain drawing draws. And where coversscreen
+// says so, what lay in the buffer before does not show.
+TEST_F(Compiled, MapDrawsWhatThePlainDrawingDraws) {
+  srand(12);
+  auto m = std::make_unique<mapclass>();
+  const int grounds[] = {2, 3, 5, 9, 13, 16, 1, 0, 127, -7, 300, -32768, 299};
+  int covering = 0;
+  for (int round = 0; round < 150; round++) {
+    int lo = -(rand() % 7), hi = rand() % 7, w = 5 + rand() % 40, h = 5 + rand() % 40;
+    m->mapwidth = w;
+    m->mapheight = h;
+    for (int x = 0; x < w; x++)
+      for (int y = 0; y < h; y++) {
+        m->setnormal(x, y, round % 4 == 0 ? grounds[rand() % 6] : grounds[rand() % 13]);
+        m->settop(x, y, rand() % 5 == 0 ? 40 + rand() % 12 : -1);
+        m->setheight(x, y, round % 3 == 0 ? 0 : lo + rand() % (hi - lo + 1));
+      }
+    m->camx = rand() % (w + 10) - 15;
+    m->camy = rand() % (h + 10) - 12;
+    m->camxoff = -(rand() % 40);
+    m->camyoff = -(rand() % 40);
+    m->numnpc = rand() % 104;
+    for (int k = 0; k < m->numnpc; k++) {
+      fieldobject& o = m->npc[k];
+      o.init(int(m->camx) + rand() % 24 - 2, int(m->camy) + rand() % 20 - 2, rand() % 8 == 0 ? -1 : 12 * (rand() % 14), 0, 0, "NULL");
+      o.dir = rand() % 4;
+      o.frame = rand() % 3;
+      o.xoff = -(rand() % 40);
+      o.yoff = -(rand() % 40);
+      o.tempheight = m->atheight(o.x, o.y);
+      o.height = o.tempheight + (rand() % 3) * 0.7;
+    }
+    vergetile = round % 5 == 4 ? 300 : 127; // a side face that draws nothing, now and then
+    double lowest = 0.0, highest = 0.0;
+    for (int x = 0; x < w; x++)
+      for (int y = 0; y < h; y++) {
+        lowest = std::min(lowest, double(m->atheight(x, y)));
+        highest = std::max(highest, double(m->atheight(x, y)));
+      }
+    for (int k = 0; k < m->numnpc; k++)
+      if (m->npc[k].sprite >= 0) {
+        lowest = std::min(lowest, m->npc[k].tempheight);
+        highest = std::max(highest, m->npc[k].height);
+      }
+    int above = int(std::ceil(-lowest / 2)), below = int(std::ceil(highest / 2));
+    SetUp();
+    m->drawmap(*g);
+    BITMAP* drawn = g->buffer;
+    g->buffer = want;
+    plaindrawmap(*m, *g, -1 - above, 18 + below);
+    g->buffer = drawn;
+    ASSERT_EQ(differences(), 0) << "round " << round;
+    if (m->coversscreen(*g)) {
+      covering++;
+      clear_bitmap(g->buffer);
+      m->drawmap(*g);
+      ASSERT_EQ(differences(), 0) << "round " << round << ": the map covers the screen";
+    }
+  }
+  vergetile = 127;
+  EXPECT_GT(covering, 20);
 }
 
 } // namespace
