@@ -18,12 +18,9 @@ void fieldobject::init(int nx, int ny, int nsprite, int nwalktype, int ntriggert
   name = nname;
   x = nx;
   y = ny;
-  xoff = 0;
-  yoff = 0;
-  movecount = 0;
+  xoff = yoff = 0;
+  movecount = frame = animcount = 0;
   dir = DIR_DOWN;
-  frame = 0;
-  animcount = 0;
   contact = CONTACT_NONE;
   triggertype = ntriggertype;
   sprite = nsprite;
