@@ -4,8 +4,9 @@
 #include "shell/shell.h"
 
 void readconfig() {
-  refreshtype = get_config_int("graphics", "refreshtype", 0);
+  refreshtype = get_config_int("graphics", "refreshtype", REFRESH_STEPPERFRAME);
   framerate = get_config_int("special", "framerate", 35);
   if (framerate < 1) framerate = 35;
-  if (refreshtype != 0 && refreshtype != 1) refreshtype = 0;
+  if (refreshtype != REFRESH_STEPPERFRAME && refreshtype != REFRESH_CATCHUP)
+    refreshtype = REFRESH_STEPPERFRAME;
 }

@@ -9,7 +9,7 @@ int fadelevel = 0;
 bool raining = false;
 int rainframe = 0;
 int vergetile = 127;
-int refreshtype = 0;
+int refreshtype = REFRESH_STEPPERFRAME;
 int framerate = 35;
 std::atomic<int> speed_counter(0);
 bool playerlock = false;

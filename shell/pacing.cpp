@@ -23,7 +23,7 @@ static const std::chrono::milliseconds maxcatchup(250);
 // catch up: after a quarter of a second the ticks still pending are dropped, so that a frame
 // is drawn and killgame is seen again.
 void runlogicsteps(int& stepcount, const std::function<void()>& step) {
-  if (refreshtype == 1) {
+  if (refreshtype == REFRESH_CATCHUP) {
     const auto start = std::chrono::steady_clock::now();
     while (speed_counter > stepcount) {
       step();

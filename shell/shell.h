@@ -25,6 +25,7 @@ extern bool raining;      // the rain overlay is drawn and the rain animation st
 extern int rainframe;     // rain sprite of the overlay, 0..7
 extern int vergetile;     // tile drawn as the side face under raised ground; 127, never changed
 extern int refreshtype;   // pacing: 0 one logic step per frame then wait, 1 catch up with the ticks
+enum { REFRESH_STEPPERFRAME, REFRESH_CATCHUP };
 extern int framerate;     // timer ticks and logic steps per second (35)
 extern std::atomic<int> speed_counter; // timer ticks not yet taken by the main loop
 extern bool playerlock;   // the hero's jump and walking are locked by a script
