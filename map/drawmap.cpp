@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <emmintrin.h>
 #include <utility>
 
 #include "media/media.h"
@@ -79,12 +80,29 @@ static void extrarows(mapclass& map, int& above, int& below) {
   double highest = 0.0, lowest = 0.0;
   const int w = map.mapwidth < MAXMAPSIZE ? map.mapwidth : MAXMAPSIZE;
   const int h = map.mapheight < MAXMAPSIZE ? map.mapheight : MAXMAPSIZE;
+  // every frame: the layer's columns 8 heights at a time
+  __m128i high8 = _mm_setzero_si128(), low8 = _mm_setzero_si128();
   int high = 0, low = 0;
-  for (int x = 0; x < w; x++)
-    for (int y = 0; y < h; y++) {
-      high = std::max(high, int(map.height[x][y]));
-      low = std::min(low, int(map.height[x][y]));
+  for (int x = 0; x < w; x++) {
+    const short* column = map.height[x];
+    int y = 0;
+    for (; y + 8 <= h; y += 8) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y));
+      high8 = _mm_max_epi16(high8, v);
+      low8 = _mm_min_epi16(low8, v);
     }
+    for (; y < h; y++) {
+      high = std::max(high, int(column[y]));
+      low = std::min(low, int(column[y]));
+    }
+  }
+  short highs[8], lows[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(highs), high8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lows), low8);
+  for (int k = 0; k < 8; k++) {
+    high = std::max(high, int(highs[k]));
+    low = std::min(low, int(lows[k]));
+  }
   highest = high;
   lowest = low;
   const int count = npcslotcount(map.numnpc);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <string>
 #include <unordered_map>
 
@@ -166,11 +166,37 @@ void graphicsclass::drawlight(int x, int y, int t) {
     draw_trans_sprite(buffer, cell, x, y);
 }
 
+// n pixels of colour c from p on, 8 at a time.
+static void fillpixels(uint16_t* p, long long n, uint16_t c) {
+  const __m128i eight = _mm_set1_epi16(short(c));
+  long long i = 0;
+  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), eight);
+  for (; i < n; i++) p[i] = c;
+}
+
+// rectfill in the solid drawing mode, the rows of a 16-bit memory bitmap filled straight: both
+// corners included, in either order, clipped.
+static void fillrect(BITMAP* b, int x1, int y1, int x2, int y2, int color) {
+  if (!is_memory_bitmap(b) || bitmap_color_depth(b) != 16 || _drawing_mode != DRAW_MODE_SOLID) {
+    rectfill(b, x1, y1, x2, y2, color);
+    return;
+  }
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  int cl, ct, cr, cb;
+  clipbox(b, cl, ct, cr, cb);
+  long long l = std::max(0LL + x1, 0LL + cl), r = std::min(x2 + 1LL, 0LL + cr);
+  long long t = std::max(0LL + y1, 0LL + ct), e = std::min(y2 + 1LL, 0LL + cb);
+  for (long long row = t; row < e && l < r; row++) {
+    fillpixels(reinterpret_cast<uint16_t*>(b->line[row]) + l, r - l, uint16_t(color));
+  }
+}
+
 void graphicsclass::box(int x, int y, int w, int h) {
   if (!buffer) return;
   int x2 = x + w, y2 = y + h;
   int light = makecol(128, 128, 128), dark = makecol(64, 64, 64);
-  rectfill(buffer, x, y, x2, y2, makecol(96, 96, 96));
+  fillrect(buffer, x, y, x2, y2, makecol(96, 96, 96));
   // Each ring's left line comes after its bottom line and its right line after its top
   // line: a ring's lower-left corner pixel is light, its upper-right one dark.
   for (int i = 1; i <= 2; i++) {
@@ -201,8 +227,9 @@ static void printcopies(BITMAP* bmp, int x, int y, const char* s, int color, boo
 // mask colour and cut to the pixels they set, to go at (x + dx, y + dy). A text box draws the
 // same lines in every frame it is shown.
 struct printedline {
-  BITMAP* picture; // NULL: the line sets no pixel
+  BITMAP* picture; // NULL: the line sets no pixel, or is drawn straight
   int dx, dy;
+  bool straight;   // a line of thousands of pixels is not kept, but drawn straight each time
 };
 
 bool printcache = true;
@@ -215,9 +242,12 @@ void forgetprintedlines() {
   printedlines.clear();
 }
 
-static printedline printline(const char* s, int color, bool bold, int width) {
-  printedline line = {NULL, 0, 0};
+static printedline printline(const char* s, int color, bool bold) {
+  printedline line = {NULL, 0, 0, true};
+  int width = alfont_text_length(bold ? boldfont : gamefont, s);
   int h = alfont_text_height(bold ? boldfont : gamefont);
+  if (width > 8000) return line;
+  line.straight = false;
   BITMAP* scratch = create_bitmap_ex(16, width + 2 * PRINTMARGIN, h + 2 * PRINTMARGIN);
   if (!scratch) return line;
   int mask = bitmap_mask_color(scratch);
@@ -242,8 +272,36 @@ static printedline printline(const char* s, int color, bool bold, int width) {
   return line;
 }
 
-// Copies the pixels of src that are not the mask colour to dst at (x, y), clipped; 8 pixels
-// at a time. The same pixels as draw_sprite.
+// n pixels of s that are not the mask colour copied to d: 16 at a time with AVX2 where the
+// processor has it, else 8 at a time, the rest one by one.
+__attribute__((target("avx2"))) static void maskedrowavx2(uint16_t* d, const uint16_t* s, int n, uint16_t mask) {
+  const __m256i m = _mm256_set1_epi16(short(mask));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i keep = _mm256_cmpeq_epi16(a, m); // 1s where the picture is transparent
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(a, b, keep));
+  }
+  for (; i < n; i++)
+    if (s[i] != mask) d[i] = s[i];
+}
+
+static void maskedrowplain(uint16_t* d, const uint16_t* s, int n, uint16_t mask) {
+  const __m128i m = _mm_set1_epi16(short(mask));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i keep = _mm_cmpeq_epi16(a, m); // 1s where the picture is transparent
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, a)));
+  }
+  for (; i < n; i++)
+    if (s[i] != mask) d[i] = s[i];
+}
+
+// Copies the pixels of src that are not the mask colour to dst at (x, y), clipped: the same
+// pixels as draw_sprite. The rows go as the blend kit's do, with AVX2 when it uses it.
 static void blitmasked(BITMAP* dst, BITMAP* src, int x, int y) {
   int cl, ct, cr, cb;
   clipbox(dst, cl, ct, cr, cb);
@@ -251,20 +309,12 @@ static void blitmasked(BITMAP* dst, BITMAP* src, int x, int y) {
   long long sx1 = std::min(0LL + src->w, 0LL + cr - x), sy1 = std::min(0LL + src->h, 0LL + cb - y);
   if (sx1 <= sx0 || sy1 <= sy0) return;
   const uint16_t mask = uint16_t(bitmap_mask_color(src));
-  const __m128i m = _mm_set1_epi16(short(mask));
   int n = int(sx1 - sx0);
   for (long long sy = sy0; sy < sy1; sy++) {
     const uint16_t* s = reinterpret_cast<const uint16_t*>(src->line[sy]) + sx0;
     uint16_t* d = reinterpret_cast<uint16_t*>(dst->line[y + sy]) + x + sx0;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-      __m128i keep = _mm_cmpeq_epi16(a, m); // 1s where the line is transparent
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, a)));
-    }
-    for (; i < n; i++)
-      if (s[i] != mask) d[i] = s[i];
+    if (fblendavx2) maskedrowavx2(d, s, n, mask);
+    else maskedrowplain(d, s, n, mask);
   }
 }
 
@@ -276,10 +326,9 @@ void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
   int textmode = alfont_text_mode(-1);
   alfont_text_mode(textmode);
   // Kept lines need a 16-bit memory back buffer, no text background, and a colour that is
-  // not the mask colour; a line of thousands of pixels is drawn straight.
-  int width = font ? alfont_text_length(font, s) : 0;
+  // not the mask colour.
   if (!printcache || !font || textmode != -1 || !is_memory_bitmap(buffer) || bitmap_color_depth(buffer) != 16 ||
-      color == bitmap_mask_color(buffer) || width > 8000) {
+      color == bitmap_mask_color(buffer)) {
     printcopies(buffer, x, y, s, color, bold);
     return;
   }
@@ -288,10 +337,11 @@ void graphicsclass::print(int x, int y, std::string text, int code, bool bold) {
   auto found = printedlines.find(key);
   if (found == printedlines.end()) {
     if (printedlines.size() >= MAXPRINTEDLINES) forgetprintedlines();
-    found = printedlines.emplace(key, printline(s, color, bold, width)).first;
+    found = printedlines.emplace(key, printline(s, color, bold)).first;
   }
   const printedline& line = found->second;
-  if (line.picture) blitmasked(buffer, line.picture, x + line.dx, y + line.dy);
+  if (line.straight) printcopies(buffer, x, y, s, color, bold);
+  else if (line.picture) blitmasked(buffer, line.picture, x + line.dx, y + line.dy);
 }
 
 int textlength(const std::string& text, bool bold) {

@@ -15,6 +15,7 @@
 
 #include "map/map.h"
 #include "media/media.h"
+#include "platform/fblend.h"
 #include "shell/shell.h"
 #include "tests/support.h"
 
@@ -173,8 +174,10 @@ TEST_F(Compiled, PrintedLinesMatchDrawingEveryCopy) {
                                "fi ff ffi -- \"quoted\" {braces}; 100%", "Caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac 5",
                                "bad \xff\xfe bytes \xc3", "   ", "W", "\xe4\xb8\xad\xe6\x96\x87"};
   const int at[][2] = {{10, 10}, {-30, 200}, {700, 300}, {300, -8}, {300, 590}, {-100, -15}, {790, 595}};
+  for (bool avx2 : {false, fblend_has_avx2()})
   for (bool bold : {false, true})
     for (int code = 0; code <= 5; code++) {
+      fblendavx2 = avx2;
       busypicture();
       for (const std::string& text : lines)
         for (auto& p : at) {
@@ -187,8 +190,9 @@ TEST_F(Compiled, PrintedLinesMatchDrawingEveryCopy) {
           g->buffer = drawn;
         }
       printcache = true;
-      EXPECT_EQ(differences(), 0) << (bold ? "bold" : "plain") << " code " << code;
+      EXPECT_EQ(differences(), 0) << (bold ? "bold" : "plain") << " code " << code << (avx2 ? ", AVX2" : "");
     }
+  fblendavx2 = fblend_has_avx2();
 }
 
 // The map drawn cell by cell as plainly as it can be: every ground tile and side face, every
