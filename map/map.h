@@ -37,6 +37,7 @@ enum { COLLISION_SOLID, COLLISION_WALKTHROUGH, COLLISION_PUSHABLE };
 // Contact codes (contact): 0 nothing met, 1 refused by the map, 2 blocked by or pushed
 // an object, 3 touching an object it may overlap.
 enum { CONTACT_NONE, CONTACT_MAP, CONTACT_BLOCKED, CONTACT_TOUCH };
+
 class fieldobject {
 public:
   std::string name;  // script label; "NULL" none
@@ -154,10 +155,10 @@ void process_camera(mapclass& map);
 // ---------------------------------------------------------------------------
 enum { PASS_FREE = -2, PASS_REFUSED = -1 }; // results of passability besides an object index
 bool inbox(int x1, int y1, int x2, int y2, int px, int py); // x1 <= px < x2 and y1 <= py < y2
+double diff(double a, double b);                           // |a - b|
 // atpos and atheight of a cell given in wide numbers: a cell past the int range is off the map.
 int groundtileat(mapclass& map, long long x, long long y);
 int groundheightat(mapclass& map, long long x, long long y);
-double diff(double a, double b);                           // |a - b|
 
 // ---------------------------------------------------------------------------
 // Heights, gravity and jumping (heights.cpp)

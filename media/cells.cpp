@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 #include "media/media.h"
 
@@ -57,20 +58,13 @@ static bool burnhalves(int c) {
       for (int x = 0; x < 256; x++) reinterpret_cast<uint16_t*>(under->line[y])[x] = uint16_t(y * 256 + x);
     clear_to_color(shade, c);
     // The choice of blender stays the caller's: what set_burn_blender sets is put back.
-    BLENDER_FUNC f15 = _blender_func15, f16 = _blender_func16, f24 = _blender_func24, f32 = _blender_func32;
-    int c15 = _blender_col_15, c16 = _blender_col_16, c24 = _blender_col_24, c32 = _blender_col_32;
-    int alpha = _blender_alpha;
+    const auto callers = std::make_tuple(_blender_func15, _blender_func16, _blender_func24, _blender_func32,
+                                         _blender_col_15, _blender_col_16, _blender_col_24, _blender_col_32,
+                                         _blender_alpha);
     set_burn_blender(0, 0, 0, 128);
     draw_trans_sprite(under, shade, 0, 0);
-    _blender_func15 = f15;
-    _blender_func16 = f16;
-    _blender_func24 = f24;
-    _blender_func32 = f32;
-    _blender_col_15 = c15;
-    _blender_col_16 = c16;
-    _blender_col_24 = c24;
-    _blender_col_32 = c32;
-    _blender_alpha = alpha;
+    std::tie(_blender_func15, _blender_func16, _blender_func24, _blender_func32, _blender_col_15, _blender_col_16,
+             _blender_col_24, _blender_col_32, _blender_alpha) = callers;
     for (int v = 0; v < 65536 && halves; v++)
       halves = reinterpret_cast<uint16_t*>(under->line[v >> 8])[v & 255] == ((v >> 1) & 0x7BEF);
   }

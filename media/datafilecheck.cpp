@@ -113,10 +113,19 @@ static std::string checksize(int bits, int w, int h) {
   return "";
 }
 
+// Depth, width and height of a picture whose head (those three and what follows them) is
+// headsize bytes: what is wrong with them, or "".
+static std::string readpicturehead(datareader& in, unsigned long headsize, int& bits, int& w, int& h) {
+  if (!in.has(headsize)) return "a picture is cut short";
+  bits = in.s16();
+  w = in.s16();
+  h = in.s16();
+  return checksize(bits, w, h);
+}
+
 static std::string checkbitmap(datareader& in) {
-  if (!in.has(6)) return "a picture is cut short";
-  int bits = in.s16(), w = in.s16(), h = in.s16();
-  std::string problem = checksize(bits, w, h);
+  int bits, w, h;
+  std::string problem = readpicturehead(in, 6, bits, w, h);
   if (!problem.empty()) return problem;
   if (!in.has((unsigned long)w * h * filebytesapixel(bits)))
     return "a picture of " + num(w) + " x " + num(h) + " pixels is cut short";
@@ -131,9 +140,8 @@ static std::string checkbitmap(datareader& in) {
 // ending at the mask colour 0xF81F; 24- and 32-bit codes are 32-bit, rows ending at 0xFF00FF,
 // pixels 3 bytes.
 static std::string checkrlesprite(datareader& in) {
-  if (!in.has(10)) return "a picture is cut short";
-  int bits = in.s16(), w = in.s16(), h = in.s16();
-  std::string problem = checksize(bits, w, h);
+  int bits, w, h;
+  std::string problem = readpicturehead(in, 10, bits, w, h);
   if (!problem.empty()) return problem;
   if (bits == -32) return "a run-length picture has a colour depth of -32";
   unsigned long size = in.u32();

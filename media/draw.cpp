@@ -16,21 +16,6 @@
 // Cell t of a sheet of n cells, or NULL when t is out of range or the cell was never loaded.
 static BITMAP* cellof(BITMAP* const* cells, int n, int t) { return t >= 0 && t < n ? cells[t] : NULL; }
 
-// The part of a bitmap drawing may touch, [cl, cr) x [ct, cb): its clip rectangle, when
-// clipping is on, within the bitmap.
-static void clipbox(BITMAP* b, int& cl, int& ct, int& cr, int& cb) {
-  cl = 0;
-  ct = 0;
-  cr = b->w;
-  cb = b->h;
-  if (b->clip) {
-    cl = std::max(cl, b->cl);
-    ct = std::max(ct, b->ct);
-    cr = std::min(cr, b->cr);
-    cb = std::min(cb, b->cb);
-  }
-}
-
 void graphicsclass::lockscreen() {
   if (buffer) acquire_bitmap(buffer);
 }
@@ -58,7 +43,7 @@ void graphicsclass::drawtile(int x, int y, int t) {
   BITMAP* cell = cellof(tile, 300, t);
   if (!cell || !buffer) return;
   int cl, ct, cr, cb;
-  clipbox(buffer, cl, ct, cr, cb);
+  fblend_clip_box(buffer, cl, ct, cr, cb);
   if (x >= cl && y >= ct && x <= cr - 40 && y <= cb - 40 && cell->w == 40 && cell->h == 40 &&
       is_memory_bitmap(buffer) && is_memory_bitmap(cell) && bitmap_color_depth(buffer) == 16 &&
       bitmap_color_depth(cell) == 16) {
@@ -96,7 +81,7 @@ static inline void copypixels(uint16_t* d, const uint16_t* s, int n) {
 // bitmap are at hand.
 static void drawcompiled(BITMAP* dst, const compiledcell& c, int x, int y) {
   int cl, ct, cr, cb;
-  clipbox(dst, cl, ct, cr, cb);
+  fblend_clip_box(dst, cl, ct, cr, cb);
   if (0LL + x >= cr || 0LL + x + c.w <= cl || 0LL + y >= cb || 0LL + y + c.h <= ct) return;
   const uint16_t* from = c.pixels.data();
   bool inside = x >= cl && y >= ct && 0LL + x + c.w <= cr && 0LL + y + c.h <= cb;
@@ -141,7 +126,7 @@ void graphicsclass::drawcut(int i, int x, int y) {
 // The ground shade with the burn blender at (0, 0, 0, 128): each pixel under it halved.
 static void halvespans(BITMAP* buffer, const maskrun* runs, int n, int x, int y) {
   int cl, ct, cr, cb;
-  clipbox(buffer, cl, ct, cr, cb);
+  fblend_clip_box(buffer, cl, ct, cr, cb);
   for (int k = 0; k < n; k++) {
     long long row = 0LL + y + runs[k].y;
     if (row < ct || row >= cb) continue;
@@ -184,7 +169,7 @@ static void fillrect(BITMAP* b, int x1, int y1, int x2, int y2, int color) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   int cl, ct, cr, cb;
-  clipbox(b, cl, ct, cr, cb);
+  fblend_clip_box(b, cl, ct, cr, cb);
   long long l = std::max(0LL + x1, 0LL + cl), r = std::min(x2 + 1LL, 0LL + cr);
   long long t = std::max(0LL + y1, 0LL + ct), e = std::min(y2 + 1LL, 0LL + cb);
   for (long long row = t; row < e && l < r; row++) {
@@ -304,7 +289,7 @@ static void maskedrowplain(uint16_t* d, const uint16_t* s, int n, uint16_t mask)
 // pixels as draw_sprite. The rows go as the blend kit's do, with AVX2 when it uses it.
 static void blitmasked(BITMAP* dst, BITMAP* src, int x, int y) {
   int cl, ct, cr, cb;
-  clipbox(dst, cl, ct, cr, cb);
+  fblend_clip_box(dst, cl, ct, cr, cb);
   long long sx0 = std::max(0LL, 0LL + cl - x), sy0 = std::max(0LL, 0LL + ct - y);
   long long sx1 = std::min(0LL + src->w, 0LL + cr - x), sy1 = std::min(0LL + src->h, 0LL + cb - y);
   if (sx1 <= sx0 || sy1 <= sy0) return;
@@ -379,7 +364,7 @@ void graphicsclass::rain() {
   BITMAP* frame = cellof(rainsprite, 8, rainframe);
   const compiledcell* c = frame ? raincompiled[rainframe] : NULL;
   int cl, ct, cr, cb;
-  clipbox(buffer, cl, ct, cr, cb);
+  fblend_clip_box(buffer, cl, ct, cr, cb);
   const int tint = makecol(0, 0, 64);
   if (c && c->w == 40 && c->h == 40 && is_memory_bitmap(buffer) && bitmap_color_depth(buffer) == 16 &&
       buffer->w == 800 && buffer->h == 600 && cl == 0 && ct == 0 && cr == 800 && cb == 600) {

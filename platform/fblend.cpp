@@ -47,39 +47,45 @@ static inline uint16_t blendpixel(uint16_t p, uint32_t E, uint16_t add) {
 // Rows of n pixels; src and dst are the same row (in place) or do not overlap. The same
 // formula 16 pixels at a time with AVX2, 8 at a time with the SSE2 every x86-64 has, and
 // one by one for the rest of a row.
+// blendpixel on 16 pixels p: the red-blue and the green parts weighed by e, then a added.
+__attribute__((target("avx2"))) static inline __m256i blend16(__m256i p, __m256i e, __m256i a) {
+  const __m256i mrb = _mm256_set1_epi16(short(0xF81F)), mg = _mm256_set1_epi16(0x7E0);
+  __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), e), mrb);
+  __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mg), e), mg);
+  return _mm256_add_epi16(_mm256_or_si256(rb, g), a);
+}
+
+// The same on 8 pixels.
+static inline __m128i blend8(__m128i p, __m128i e, __m128i a) {
+  const __m128i mrb = _mm_set1_epi16(short(0xF81F)), mg = _mm_set1_epi16(0x7E0);
+  __m128i rb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mrb), e), mrb);
+  __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mg), e), mg);
+  return _mm_add_epi16(_mm_or_si128(rb, g), a);
+}
+
 __attribute__((target("avx2"))) static void blendrowavx2(uint16_t* dst, const uint16_t* src, int n, uint16_t E,
                                                          uint16_t add) {
-  const __m256i mrb = _mm256_set1_epi16(short(0xF81F)), mg = _mm256_set1_epi16(0x7E0);
   const __m256i e = _mm256_set1_epi16(short(E)), a = _mm256_set1_epi16(short(add));
   int i = 0;
   for (; i + 32 <= n; i += 32) {
     __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 16));
-    __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), e), mrb);
-    __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mg), e), mg);
-    __m256i rb2 = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(q, mrb), e), mrb);
-    __m256i g2 = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(q, mg), e), mg);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_add_epi16(_mm256_or_si256(rb, g), a));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), _mm256_add_epi16(_mm256_or_si256(rb2, g2), a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend16(p, e, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), blend16(q, e, a));
   }
   for (; i + 16 <= n; i += 16) {
     __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i rb = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mrb), e), mrb);
-    __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, mg), e), mg);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_add_epi16(_mm256_or_si256(rb, g), a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend16(p, e, a));
   }
   for (; i < n; i++) dst[i] = blendpixel(src[i], E, add);
 }
 
 static void blendrowplain(uint16_t* dst, const uint16_t* src, int n, uint16_t E, uint16_t add) {
-  const __m128i mrb = _mm_set1_epi16(short(0xF81F)), mg = _mm_set1_epi16(0x7E0);
   const __m128i e = _mm_set1_epi16(short(E)), a = _mm_set1_epi16(short(add));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i rb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mrb), e), mrb);
-    __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, mg), e), mg);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(_mm_or_si128(rb, g), a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blend8(p, e, a));
   }
   for (; i < n; i++) dst[i] = blendpixel(src[i], E, add);
 }
@@ -103,8 +109,7 @@ static void blendrow(uint16_t* dst, const uint16_t* src, int n, blendweights w) 
   }
 }
 
-// The clip box of a bitmap, [cl, cr) x [ct, cb).
-static void clipbox(BITMAP* bmp, int& cl, int& ct, int& cr, int& cb) {
+void fblend_clip_box(BITMAP* bmp, int& cl, int& ct, int& cr, int& cb) {
   cl = 0;
   ct = 0;
   cr = bmp->w;
@@ -123,7 +128,7 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
   int e = weightof(fact);
   blendweights w = weightsfor(e, color, 32 - e);
   int cl, ct, cr, cb;
-  clipbox(dst, cl, ct, cr, cb);
+  fblend_clip_box(dst, cl, ct, cr, cb);
   // src pixel (i, j) goes to dst (x + i, y + j); keep the part that lands inside the clip box
   // (worked out in 64 bits, so that no position overflows)
   long long li0 = std::max(0LL, 0LL + cl - x), lj0 = std::max(0LL, 0LL + ct - y);
@@ -159,7 +164,7 @@ void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int f
   int e = weightof(fact);
   blendweights bw = weightsfor(32 - e, color, e);
   int cl, ct, cr, cb;
-  clipbox(dst, cl, ct, cr, cb);
+  fblend_clip_box(dst, cl, ct, cr, cb);
   int x0 = std::max(x, cl), y0 = std::max(y, ct);
   int x1 = int(std::min(0LL + x + w, 0LL + cr)), y1 = int(std::min(0LL + y + h, 0LL + cb)); // no overflow
   if (x1 <= x0 || y1 <= y0) return;

@@ -14,6 +14,11 @@ void fblend_fade_to_color(BITMAP* src, BITMAP* dst, int x, int y, int color, int
 // floor(color * e / 32) + floor(c * (32 - e) / 32). Clipped to dst's clipping rectangle.
 void fblend_rect_trans(BITMAP* dst, int x, int y, int w, int h, int color, int fact);
 
+// The part of bmp that drawing may touch, [cl, cr) x [ct, cb): its clipping rectangle when
+// clipping is on, always within the bitmap. The blends clip to it, and so do the game's own
+// drawing spans.
+void fblend_clip_box(BITMAP* bmp, int& cl, int& ct, int& cr, int& cb);
+
 // The rows are blended 16 pixels at a time, with AVX2 where the processor has it (chosen at
 // start-up), else with the plain instructions every x86-64 has; both give the same bits.
 // Tests set fblendavx2 to compare the two; true only where fblend_has_avx2().
