@@ -147,7 +147,10 @@ TEST_F(datalint, everyStatementIsAKeywordOrALineOfATextBlock) {
       std::vector<std::string> w = words(s, interpreterseparators);
       std::string w0 = word(w, 0), l0 = word(words(s, lookupseparators), 0);
       if (w0 == "text") open = true;
-      else if (w0 == "}" && open) open = false;
+      else if (w0 == "}") {
+        EXPECT_TRUE(open) << m.name << ": \"" << s << "\" closes no text block";
+        open = false;
+      }
       else if (l0 == "npc" || l0 == "script") EXPECT_FALSE(open) << m.name << ": a text block runs into " << s;
       else if (!iskeyword(w0) && l0 != "start" && l0 != "end") EXPECT_TRUE(open) << m.name << ": \"" << s << "\" does nothing";
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # screenshots.sh -- plays the game under a virtual screen and writes the README's pictures into
-# docs/: the village, a help box, a dialogue, the rain and the shop. Run it again after a change
+# docs/: the village, a help box, a dialogue, the rain, the shop and the pond. Run it again after a change
 # to what the game shows: bash tools/screenshots.sh [BUILD]   (BUILD defaults to build)
 set -u
 cd "$(dirname "$0")/.."
@@ -55,5 +55,21 @@ tap 105; sleep 0.8
 holdkeys 0.8 Right Up
 sleep 1.6
 picture shop
+tap Escape
+waitgame
+
+# Once more: right along the path until the wall beyond the bridge stops the hero, down the
+# river path to its end, which leads to the pond, and down to the water's edge there.
+freshrun
+startgame
+sleep 1.2
+tap 105; sleep 0.6
+tap 105; sleep 0.8
+holdkeys 2.2 Right; sleep 0.2
+holdkeys 2.2 Down
+sleep 1.6
+holdkeys 0.8 Down
+sleep 0.5
+picture pond
 tap Escape
 waitgame
