@@ -18,7 +18,11 @@
 // - A push moves the pushed object 10 pixels (a slide block 20, which starts its slide) and tests
 //   it as a mover of its own; a pushable mover pushes nothing, so the re-entry is one level deep.
 // - Contact codes name the last object met in index order; results: -2 free, -1 map, k object.
+// - Only the objects filed near the footprint (tilebuckets) are tried, in index order: the
+//   others would fail the corner test, which comes first and changes nothing.
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "map/map.h"
 
@@ -64,11 +68,14 @@ static bool refusedbymap(mapclass& map, const fieldobject& m) {
   const long long cy = m.testyoff < 0 ? m.testy - 1LL : m.testy;
   const long long tilex[4] = {cx, m.testx, m.testx, cx};
   const long long tiley[4] = {cy, m.testy, cy, m.testy};
+  // One, two or four different tiles: (cx, cy) and (testx, testy) first, the other two only
+  // when both offsets are negative.
+  const int tiles = cx == m.testx && cy == m.testy ? 1 : cx == m.testx || cy == m.testy ? 2 : 4;
   bool refused = false;
-  for (int t = 0; t < 4; t++)
+  for (int t = 0; t < tiles; t++)
     if (groundtileat(map, tilex[t], tiley[t]) < 0) refused = true;
   if (!refused && m.walktype != WALK_SLIDE)
-    for (int t = 0; t < 4; t++)
+    for (int t = 0; t < tiles; t++)
       if (groundheightat(map, tilex[t], tiley[t]) > m.height) refused = true;
   return refused;
 }
@@ -79,6 +86,80 @@ static bool cornerin(const fieldobject& o, int left, int top, int right, int bot
          inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, left, bottom) ||
          inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, top) ||
          inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, right, bottom);
+}
+
+// ---------------------------------------------------------------------------
+// The boxes by tile
+// ---------------------------------------------------------------------------
+// The grid covers tiles -1..MAXMAPSIZE on both axes: every box of an object standing on a map.
+static const int gridfirst = -1, gridsize = BUCKETLINES;
+static_assert(MAXNPC <= 127, "object indices are filed as signed chars");
+
+tilebuckets::tilebuckets() : count(0), stale(true), numoutside(0) {
+  std::memset(first, 0xff, sizeof first);
+  std::memset(next, 0xff, sizeof next);
+  std::memset(slot, 0xff, sizeof slot);
+}
+
+static long long tileof(long long pixel) { return pixel >= 0 ? pixel / 40 : -((39 - pixel) / 40); }
+
+// A box holds x1 <= px < x2: one no wider than a tile holds px only when x1 lies in
+// px - 39 .. px, so its corner's tile is the tile of px or the one before.
+void mapclass::fileboxes() {
+  tilebuckets& b = buckets;
+  for (int i = 0; i < b.count; i++)
+    if (b.slot[i] >= 0) b.first[b.slot[i] / gridsize][b.slot[i] % gridsize] = -1;
+  b.count = npcslotcount(numnpc);
+  b.stale = false;
+  b.numoutside = 0;
+  for (int i = b.count - 1; i >= 0; i--) {
+    const fieldobject& o = npc[i];
+    b.slot[i] = -1;
+    const long long w = (long long)o.cornerx2 - o.cornerx1, h = (long long)o.cornery2 - o.cornery1;
+    if (w <= 0 || h <= 0) continue; // holds no point
+    const long long tx = tileof(o.cornerx1) - gridfirst, ty = tileof(o.cornery1) - gridfirst;
+    if (w > 40 || h > 40 || tx < 0 || tx >= gridsize || ty < 0 || ty >= gridsize) {
+      b.outside[b.numoutside++] = static_cast<short>(i); // reversed below
+      continue;
+    }
+    b.slot[i] = static_cast<int>(tx * gridsize + ty);
+    b.next[i] = b.first[tx][ty];
+    b.first[tx][ty] = static_cast<signed char>(i);
+  }
+  std::reverse(b.outside, b.outside + b.numoutside);
+}
+
+static int gridline(long long pixel) { return static_cast<int>(tileof(pixel) - gridfirst); }
+
+int mapclass::boxesnear(const int px[4], const int py[4], int found[MAXNPC]) {
+  if (buckets.stale || buckets.count != npcslotcount(numnpc)) fileboxes();
+  const tilebuckets& b = buckets;
+  const long long xlo = std::min(std::min(px[0], px[1]), std::min(px[2], px[3]));
+  const long long xhi = std::max(std::max(px[0], px[1]), std::max(px[2], px[3]));
+  const long long ylo = std::min(std::min(py[0], py[1]), std::min(py[2], py[3]));
+  const long long yhi = std::max(std::max(py[0], py[1]), std::max(py[2], py[3]));
+  int n = 0;
+  if (xhi - xlo > 80 || yhi - ylo > 80) {
+    // Points far apart, from a box wrapped at an end of the int range: every object.
+    for (int i = 0; i < b.count; i++) found[n++] = i;
+    return n;
+  }
+  // Every point lies in the rectangle xlo..xhi x ylo..yhi; a box that holds one is filed in
+  // the lines of xlo - 39 .. xhi and ylo - 39 .. yhi.
+  const int x0 = std::max(gridline(xlo - 39), 0), x1 = std::min(gridline(xhi), gridsize - 1);
+  const int y0 = std::max(gridline(ylo - 39), 0), y1 = std::min(gridline(yhi), gridsize - 1);
+  for (int x = x0; x <= x1; x++)
+    for (int y = y0; y <= y1; y++)
+      for (int o = b.first[x][y]; o >= 0; o = b.next[o]) found[n++] = o;
+  for (int k = 0; k < b.numoutside; k++) found[n++] = b.outside[k];
+  // A few objects at most: insertion sort into index order.
+  for (int k = 1; k < n; k++) {
+    const int o = found[k];
+    int j = k;
+    for (; j > 0 && found[j - 1] > o; j--) found[j] = found[j - 1];
+    found[j] = o;
+  }
+  return n;
 }
 
 // An index outside the object array tests nothing, changes nothing and reports the move free.
@@ -100,9 +181,12 @@ int mapclass::passability(int n, bool commit) {
   const int right = static_cast<int>(left + 39LL);
   const int bottom = static_cast<int>(top + 39LL);
   bool met = false;
-  const int count = npcslotcount(numnpc);
+  const int px[4] = {left, left, right, right}, py[4] = {top, bottom, top, bottom};
+  int near[MAXNPC];
+  const int numnear = boxesnear(px, py, near);
 
-  for (int i = 0; i < count; i++) {
+  for (int k = 0; k < numnear; k++) {
+    const int i = near[k];
     if (i == n) continue;
     fieldobject& o = npc[i];
     // Boxes are those of the start of the step: an object moved earlier in the step, a pushed

@@ -76,15 +76,18 @@ void mapclass::calculatecornercoor() {
     o.cornerx2 = static_cast<int>(o.cornerx1 + 39LL);
     o.cornery2 = static_cast<int>(o.cornery1 + 39LL);
   }
+  fileboxes();
 }
 
 void mapclass::clearnpc(int i) {
   if (!isnpcslot(i)) return;
   npc[i] = fieldobject();
   npc[i].name = "NULL";
+  buckets.stale = true;
 }
 
 void mapclass::copynpc(int dst, int src) {
   if (!isnpcslot(dst) || !isnpcslot(src)) return;
   npc[dst] = npc[src];
+  buckets.stale = true;
 }

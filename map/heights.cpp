@@ -4,7 +4,8 @@
 // - tempheight is the highest ground under the committed footprint (one, two or four cells; off
 //   the map 0), raised to the top (height + bodyheight) of a lower object the box overlaps.
 //   It is rebuilt from the ground for every object each step before any object is handled.
-// - Stacking uses the boxes of the start of the step and no height window. Of an overlapping
+// - Stacking uses the boxes of the start of the step and no height window; only the boxes
+//   filed near the object's corners are tried (tilebuckets, collision.cpp). Of an overlapping
 //   pair the higher is the one with the greater height, the object in hand when they are equal;
 //   objects are handled in index order, so at equal heights the lower index ends on top.
 // - An object not jumping and above its ground falls 0.5 a step (frame 2); one below its ground
@@ -32,22 +33,26 @@ void mapclass::gettempheight(int n) {
 void mapclass::heightpass(int n, bool ontoparty) {
   if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
-  const int count = npcslotcount(numnpc);
-
-  numnearnpc = 0;
-  for (int i = 0; i < count; i++)
-    if (npc[i].x >= o.x - 1LL && npc[i].x < o.x + 2LL && npc[i].y >= o.y - 1LL &&
-        npc[i].y < o.y + 2LL)
-      nearnpc[numnearnpc++] = i;
 
   // The corners as the game takes them: with the boxes of calculatecornercoor they are the
   // four corners of the box (wrapping like the boxes at the ends of the int range).
   const int px[4] = {o.cornerx1, static_cast<int>(o.cornerx1 + 39LL),
                      static_cast<int>(o.cornerx2 - 39LL), o.cornerx2};
   const int py[4] = {o.cornery1, o.cornery1, o.cornery2, o.cornery2};
+
+  // Neighbours: the objects whose committed tile lies in the 3 x 3 tiles around n's, of those
+  // whose boxes lie near n's corners (no other box can overlap), in index order.
+  int near[MAXNPC];
+  const int numnear = boxesnear(px, py, near);
+  numnearnpc = 0;
+  for (int k = 0; k < numnear; k++) {
+    const fieldobject& p = npc[near[k]];
+    if (near[k] != n && p.x >= o.x - 1LL && p.x < o.x + 2LL && p.y >= o.y - 1LL && p.y < o.y + 2LL)
+      nearnpc[numnearnpc++] = near[k];
+  }
+
   for (int k = 0; k < numnearnpc; k++) {
-    int j = nearnpc[k];
-    if (j == n) continue;
+    const int j = nearnpc[k];
     fieldobject& p = npc[j];
     bool overlap = false;
     for (int c = 0; c < 4 && !overlap; c++)

@@ -70,13 +70,36 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// Collision boxes by tile (collision.cpp)
+// ---------------------------------------------------------------------------
+// The boxes of the step's start, each filed under the tile holding its top-left corner, so
+// that the collision and stacking tests look only at the boxes near the points they test.
+// Filed by calculatecornercoor; clearnpc and copynpc, which move boxes between slots, mark
+// the filing out of date, and the next test files them again.
+const int BUCKETLINES = MAXMAPSIZE + 2; // tiles -1 .. MAXMAPSIZE on each axis
+class tilebuckets {
+public:
+  int count;             // objects filed: npcslotcount(numnpc) at the last filing
+  bool stale;            // boxes have moved between slots since the last filing
+  signed char first[BUCKETLINES][BUCKETLINES]; // by [tile x + 1][tile y + 1]: lowest object
+                                               // filed there; -1 none
+  signed char next[MAXNPC]; // the next higher object filed in the same tile; -1 none
+  int slot[MAXNPC];      // tile of each object filed, x * BUCKETLINES + y of first; -1 none
+  int numoutside;        // objects with a box larger than a tile or off the grid
+  short outside[MAXNPC]; // those objects, in index order; an empty box is filed nowhere
+  tilebuckets();
+};
+
+// ---------------------------------------------------------------------------
 // The map object (mapclass.cpp); the other members live in the files named beside them
 // ---------------------------------------------------------------------------
 class mapclass {
 public:
   fieldobject npc[MAXNPC]; // the party first, then the map's objects; slots from numnpc on unused
   int numnearnpc;         // entries in nearnpc
-  int nearnpc[MAXNPC];    // neighbour list of heightpass
+  int nearnpc[MAXNPC];    // neighbour list of heightpass: objects of the 3 x 3 tiles around the
+                          // object in hand whose boxes lie near its corners, in index order
+  tilebuckets buckets;    // the collision boxes by tile
   bool campan;            // a camera glide is in progress
   int campansteps;        // logic steps left in the glide
   int mapwidth;           // width of the current map in tiles, 1..100
@@ -100,9 +123,13 @@ public:
   ~mapclass();
 
   // Cell accessors; off the map: ground -1, top -1, height 0; writers ignore such cells.
-  int atpos(int x, int y);
-  int attop(int x, int y);
-  int atheight(int x, int y);
+  // The bound is the current map size; the storage test only guards a size never loaded.
+  bool onmap(int x, int y) const {
+    return x >= 0 && y >= 0 && x < mapwidth && y < mapheight && x < MAXMAPSIZE && y < MAXMAPSIZE;
+  }
+  int atpos(int x, int y) const { return onmap(x, y) ? normal[x][y] : -1; }
+  int attop(int x, int y) const { return onmap(x, y) ? top[x][y] : -1; }
+  int atheight(int x, int y) const { return onmap(x, y) ? height[x][y] : 0; }
   void setnormal(int x, int y, int v);
   void settop(int x, int y, int v);
   void setheight(int x, int y, int v);
@@ -126,6 +153,10 @@ public:
 
   // collision.cpp: PASS_FREE (taken with commit), PASS_REFUSED by the map, k the object met
   int passability(int n, bool commit);
+  void fileboxes(); // files every box in buckets
+  // The objects whose box may hold one of the four points: every object whose box holds
+  // one, maybe some others, in index order. Returns their number.
+  int boxesnear(const int px[4], const int py[4], int found[MAXNPC]);
 
   // heights.cpp
   void gettempheight(int n);

@@ -1,4 +1,4 @@
-// mapclass.cpp -- the map object: construction, destruction and the six cell accessors
+// mapclass.cpp -- the map object: construction, destruction and the three cell writers
 #include "map/map.h"
 
 #include <cstring>
@@ -19,26 +19,15 @@ mapclass::mapclass()
 
 mapclass::~mapclass() {}
 
-// The bound is the current map size, not the storage; the storage test only guards a size
-// that was never loaded.
-static bool onmap(const mapclass& map, int x, int y) {
-  return x >= 0 && y >= 0 && x < map.mapwidth && y < map.mapheight && x < MAXMAPSIZE &&
-         y < MAXMAPSIZE;
-}
-
-int mapclass::atpos(int x, int y) { return onmap(*this, x, y) ? normal[x][y] : -1; }
-int mapclass::attop(int x, int y) { return onmap(*this, x, y) ? top[x][y] : -1; }
-int mapclass::atheight(int x, int y) { return onmap(*this, x, y) ? height[x][y] : 0; }
-
 // The writers keep the low 16 bits: 40000 reads back as -25536, 70000 as 4464.
 static short low16(int v) { return static_cast<short>(static_cast<unsigned short>(v & 0xFFFF)); }
 
 void mapclass::setnormal(int x, int y, int v) {
-  if (onmap(*this, x, y)) normal[x][y] = low16(v);
+  if (onmap(x, y)) normal[x][y] = low16(v);
 }
 void mapclass::settop(int x, int y, int v) {
-  if (onmap(*this, x, y)) top[x][y] = low16(v);
+  if (onmap(x, y)) top[x][y] = low16(v);
 }
 void mapclass::setheight(int x, int y, int v) {
-  if (onmap(*this, x, y)) height[x][y] = low16(v);
+  if (onmap(x, y)) height[x][y] = low16(v);
 }

@@ -1,6 +1,8 @@
 // test_collision.cpp -- the collision test: footprint tiles, heights, objects, the table, pushing
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,5 +399,117 @@ TEST(Passability, FarPastTheIntRange) {
   for (int dir : {3, 2, 0, 1}) {
     EXPECT_EQ(trymove(*m3, a, dir, 2147483647, true), -2);
     EXPECT_EQ(trymove(*m3, a, dir, 2147483647, true), -2);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The boxes by tile against the all-pairs scan they replace
+// ---------------------------------------------------------------------------
+// Every object below the count whose box holds one of the points: the plain scan over all.
+static std::vector<int> holdingapoint(mapclass& m, const int px[4], const int py[4]) {
+  std::vector<int> held;
+  for (int i = 0; i < npcslotcount(m.numnpc); i++) {
+    const fieldobject& o = m.npc[i];
+    for (int k = 0; k < 4; k++)
+      if (inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, px[k], py[k])) {
+        held.push_back(i);
+        break;
+      }
+  }
+  return held;
+}
+
+// What boxesnear gives must be in index order, each object once, and hold every object the
+// plain scan finds; filtering it by the points must give exactly the plain scan.
+static void expectsameasallpairs(mapclass& m, const int px[4], const int py[4]) {
+  int near[MAXNPC];
+  const int n = m.boxesnear(px, py, near);
+  std::vector<int> held;
+  for (int k = 0; k < n; k++) {
+    if (k > 0) {
+      ASSERT_LT(near[k - 1], near[k]) << "not in index order";
+    }
+    const fieldobject& o = m.npc[near[k]];
+    for (int c = 0; c < 4; c++)
+      if (inbox(o.cornerx1, o.cornery1, o.cornerx2, o.cornery2, px[c], py[c])) {
+        held.push_back(near[k]);
+        break;
+      }
+  }
+  EXPECT_EQ(held, holdingapoint(m, px, py))
+      << "points x " << px[0] << " " << px[3] << " y " << py[0] << " " << py[3];
+}
+
+// Random object sets: crowds on a small map (boxes overlapping), objects at the map's edges
+// with negative offsets, off the grid, past the ends of the int range, boxes written by hand
+// that are wider than a tile, empty or wrapped; queried at the footprints the collision test
+// uses and at the corners the height pass uses, after every way the slots change.
+TEST(TileBuckets, GiveWhatTheAllPairsScanGives) {
+  srand(7);
+  auto r = [](int lo, int hi) { return lo + rand() % (hi - lo + 1); };
+  auto wrapped = [](long long v) { return static_cast<int>(v); }; // as the boxes wrap
+  const int big = 2147483647;
+  for (int set = 0; set < 300; set++) {
+    auto m = openmap(100, 100);
+    const int count = r(0, MAXNPC), spread = set % 3 == 0 ? 4 : 100;
+    for (int i = 0; i < count; i++) {
+      int k = addobject(*m, 0, 0);
+      fieldobject& o = m->npc[k];
+      o.x = r(0, spread - 1);
+      o.y = r(0, spread - 1);
+      const int offsets[4] = {0, -1, -39, -r(0, 39)}; // at the tile's edges, or anywhere
+      o.xoff = offsets[rand() % 4];
+      o.yoff = offsets[rand() % 4];
+      if (rand() % 20 == 0) o.x = r(-5, 5) * 1000 + r(-2, 2);
+      if (rand() % 30 == 0) o.y = big / 40 - r(0, 1);
+      if (rand() % 30 == 0) o.x = -big / 40 - r(0, 1);
+    }
+    m->calculatecornercoor();
+    for (int i = 0; i < count; i++) {
+      fieldobject& o = m->npc[i];
+      switch (rand() % 25) {
+      case 0: o.cornerx2 = wrapped(o.cornerx1 + (rand() % 2 ? 41LL : r(42, 200))); break; // wide
+      case 1: o.cornery2 = wrapped(o.cornery1 - (long long)r(0, 3)); break; // empty
+      case 2: o.cornerx1 = big - r(0, 30); o.cornerx2 = wrapped(o.cornerx1 + 39LL); break; // wraps
+      case 3: // up to a whole tile
+        o.cornerx2 = wrapped(o.cornerx1 + (rand() % 2 ? 40LL : r(1, 40)));
+        o.cornery2 = wrapped(o.cornery1 + (rand() % 2 ? 40LL : r(1, 40)));
+        break;
+      default: break;
+      }
+    }
+    m->fileboxes(); // boxes written by hand are filed again
+    for (int q = 0; q < 60; q++) {
+      if (q == 30 && m->numnpc > 1) {
+        // A "delete": the later objects move down a slot with their boxes.
+        for (int j = r(0, m->numnpc - 2); j < m->numnpc - 1; j++) m->copynpc(j, j + 1);
+        m->numnpc--;
+      }
+      if (q == 20) m->copynpc(r(0, 102), r(0, 102));
+      if (q == 40) m->clearnpc(r(0, 102));
+      if (q == 50) m->numnpc = r(0, MAXNPC);
+      const fieldobject& o = m->npc[r(0, std::max(m->numnpc, 1) - 1)];
+      if (q % 2 == 0) {
+        // A tentative footprint near an object (often just at its box's edges), or anywhere.
+        const int edges[8] = {-41, -40, -39, -1, 0, 1, 39, 40};
+        auto near = [&](int corner) {
+          return rand() % 4 == 0 ? r(-100, 4100)
+                                 : wrapped(corner + (long long)(rand() % 2 ? edges[rand() % 8] : r(-80, 80)));
+        };
+        const int left = near(o.cornerx1), top = near(o.cornery1);
+        const int px[4] = {left, left, wrapped(left + 39LL), wrapped(left + 39LL)};
+        const int py[4] = {top, wrapped(top + 39LL), top, wrapped(top + 39LL)};
+        expectsameasallpairs(*m, px, py);
+      } else {
+        // The height pass's corners of an object's own box.
+        const int px[4] = {o.cornerx1, wrapped(o.cornerx1 + 39LL), wrapped(o.cornerx2 - 39LL), o.cornerx2};
+        const int py[4] = {o.cornery1, o.cornery1, o.cornery2, o.cornery2};
+        expectsameasallpairs(*m, px, py);
+      }
+    }
+    if (HasFailure()) {
+      ADD_FAILURE() << "object set " << set;
+      return;
+    }
   }
 }
