@@ -2,8 +2,8 @@
 // file, filling the map object, settling the objects' elevations and the "init" run
 #include "map/map.h"
 
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -12,34 +12,134 @@
 #include "shell/shell.h"
 
 // ---------------------------------------------------------------------------
-// Items: runs of non-blank characters, read one at a time from a file
+// Items: runs of non-blank characters, cut in place from a window of the file
 // ---------------------------------------------------------------------------
+// Blank: space, tab, line feed, vertical tab, form feed, carriage return; every other byte,
+// NUL and bytes above 127 included, belongs to an item.
+static const struct blanktable {
+  bool is[256];
+  blanktable() : is() {
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) is[c] = true;
+  }
+} blank;
+
 class itemreader {
 public:
   FILE* file;
   bool failed;  // a read error: the file could not be read to its end
+  bool ended;   // the whole rest of the file is in the buffer
   int line;     // line of the reading position, from 1
   int itemline; // line of the last item read
+  // The file from some point on: bytes [0, size) of the buffer, of which [0, pos) are read,
+  // followed by a NUL that stops the scans of quicknumber.
+  std::unique_ptr<char[]> bytes;
+  std::size_t room, size, pos;
   explicit itemreader(const std::string& path)
-      : file(std::fopen(path.c_str(), "rb")), failed(false), line(1), itemline(0) {}
+      : file(std::fopen(path.c_str(), "rb")), failed(false), ended(file == nullptr), line(1),
+        itemline(0), room(0), size(0), pos(0) {}
   ~itemreader() {
     if (file) std::fclose(file);
   }
-  // The next item; false at the end of the file or on a read error.
-  bool next(std::string& item) {
-    item.clear();
-    if (!file) return false;
-    int c;
-    while ((c = std::getc(file)) != EOF && std::isspace(c))
-      if (c == '\n') line++;
-    itemline = line;
-    while (c != EOF && !std::isspace(c)) {
-      item += static_cast<char>(c);
-      c = std::getc(file);
+  // Reads the next part of the file after what the buffer holds; what lies before pos is
+  // dropped first. False when nothing more could be read.
+  bool more() {
+    if (ended) return false;
+    if (pos < size) std::memmove(bytes.get(), bytes.get() + pos, size - pos);
+    size -= pos;
+    pos = 0;
+    const std::size_t part = 1 << 18;
+    if (room < size + part) {
+      // Grows only while one item is longer than a part.
+      std::unique_ptr<char[]> larger(new char[size + part + 1]);
+      if (size) std::memcpy(larger.get(), bytes.get(), size);
+      bytes.swap(larger);
+      room = size + part;
     }
-    if (c == '\n') line++;
-    if (std::ferror(file)) failed = true;
-    return !failed && !item.empty();
+    const std::size_t got = std::fread(bytes.get() + size, 1, part, file);
+    size += got;
+    bytes[size] = '\0';
+    if (got < part) {
+      ended = true;
+      failed = std::ferror(file) != 0;
+    }
+    return got > 0;
+  }
+  // Reads the next items into out while they are plain numbers within -32768..32767 that end
+  // before the end of the buffer (nearly every item of a map file), at most count of them.
+  // Returns how many; the item that stopped it is left for next(). Lines are not counted:
+  // only the messages of the script file name lines.
+  std::size_t quicknumbers(short* out, std::size_t count) {
+    if (!bytes) return 0;
+    const char* p = bytes.get() + pos;
+    std::size_t n = 0;
+    for (; n < count; n++) {
+      const char* start = p;
+      while (blank.is[static_cast<unsigned char>(*p)]) p++;
+      const bool negative = *p == '-';
+      const char* const digits = p + negative;
+      const char* q = digits;
+      unsigned value = 0;
+      for (; static_cast<unsigned>(*q - '0') < 10; q++) value = value * 10 + (*q - '0');
+      const int v = negative ? -static_cast<int>(value) : static_cast<int>(value);
+      if (q == digits || q - digits > 5 || !blank.is[static_cast<unsigned char>(*q)] || v < -32768 ||
+          v > 32767) {
+        p = start;
+        break;
+      }
+      out[n] = static_cast<short>(v);
+      p = q;
+    }
+    pos = p - bytes.get();
+    return n;
+  }
+
+  // The next item, item[0..length), valid until the next call; false at the end of the file
+  // or on a read error.
+  bool next(const char*& item, std::size_t& length) {
+    // Most items lie wholly within the buffer, blank after them.
+    const char* p = bytes.get() + pos;
+    const char* const end = bytes.get() + size;
+    int lines = 0;
+    for (; p < end && blank.is[static_cast<unsigned char>(*p)]; p++) lines += *p == '\n';
+    const char* q = p;
+    while (q < end && !blank.is[static_cast<unsigned char>(*q)]) q++;
+    line += lines;
+    pos = p - bytes.get();
+    if (q == end || q == p || failed) return nextacrossparts(item, length);
+    itemline = line;
+    item = p;
+    length = q - p;
+    pos = q - bytes.get();
+    return true;
+  }
+  // next() for an item that reaches the end of the buffer, or the end of the file.
+  bool nextacrossparts(const char*& item, std::size_t& length) {
+    const char* p = bytes.get() + pos;
+    for (;;) {
+      const char* end = bytes.get() + size;
+      while (p < end && blank.is[static_cast<unsigned char>(*p)])
+        if (*p++ == '\n') line++;
+      pos = p - bytes.get();
+      if (p < end) break;
+      if (!more()) return false;
+      p = bytes.get();
+    }
+    itemline = line;
+    const char* q = p;
+    for (;;) {
+      const char* end = bytes.get() + size;
+      while (q < end && !blank.is[static_cast<unsigned char>(*q)]) q++;
+      if (q < end) break;
+      const std::size_t done = q - p;
+      if (!more()) break; // the item ends with the file
+      p = bytes.get();    // more() moved the item to the front
+      q = p + done;
+    }
+    if (failed) return false;
+    item = p;
+    length = q - p;
+    pos = q - bytes.get();
+    return true;
   }
 };
 
@@ -59,11 +159,16 @@ public:
   std::vector<short> cells; // row by row, four values per cell
 };
 
+// The place of an item in the file for its message: only made when something is wrong.
+static std::string place(const char* where) { return where; }
+
 class mapfileparser {
 public:
   std::string path;
   itemreader in;
-  explicit mapfileparser(const std::string& p) : path(p), in(p) {}
+  const char* item;      // the item just read, item[0..length)
+  std::size_t length;
+  explicit mapfileparser(const std::string& p) : path(p), in(p), item(nullptr), length(0) {}
 
   bool fail(const std::string& where, const std::string& what) {
     std::cerr << printable(path + ": " + (where.empty() ? "" : where + ": ") + what) << std::endl;
@@ -74,35 +179,40 @@ public:
     return item.size() > 40 ? "\"" + item.substr(0, 40) + "...\"" : "\"" + item + "\"";
   }
 
-  bool word(std::string& item, const std::string& where, const std::string& what) {
-    if (in.next(item)) return true;
+  // where() names the item's place (a word such as "map size", or "cell (3, 7)").
+  template <class placefn> bool word(const placefn& where, const char* what) {
+    if (in.next(item, length)) return true;
     if (in.failed) return fail("", "cannot be read");
-    return fail(where, "file ends before " + what);
+    return fail(where(), std::string("file ends before ") + what);
   }
 
   // A decimal integer with an optional leading minus, within -32768..32767.
-  bool number(int& v, const std::string& where, const std::string& what, const std::string& field) {
-    std::string item;
-    if (!word(item, where, what)) return false;
-    std::string note = field.empty() ? "" : " (" + field + ")";
-    size_t i = item[0] == '-' ? 1 : 0;
+  template <class placefn>
+  bool number(int& v, const placefn& where, const char* what, const char* field) {
+    if (!word(where, what)) return false;
+    const bool negative = item[0] == '-';
+    std::size_t i = negative ? 1 : 0;
     long value = 0;
-    if (i == item.size()) return fail(where, shown(item) + " is not a number" + note);
-    for (; i < item.size(); i++) {
-      if (item[i] < '0' || item[i] > '9') return fail(where, shown(item) + " is not a number" + note);
-      if (value < 1000000) value = value * 10 + (item[i] - '0');
+    bool digits = i < length;
+    for (; i < length && digits; i++) {
+      if (item[i] < '0' || item[i] > '9') digits = false;
+      else if (value < 1000000) value = value * 10 + (item[i] - '0');
     }
-    if (item[0] == '-') value = -value;
-    if (value < -32768 || value > 32767)
-      return fail(where, (item.size() > 40 ? shown(item) : item) + " is outside -32768..32767" + note);
-    v = static_cast<int>(value);
-    return true;
+    if (negative) value = -value;
+    if (digits && value >= -32768 && value <= 32767) {
+      v = static_cast<int>(value);
+      return true;
+    }
+    const std::string text(item, length), note = *field ? std::string(" (") + field + ")" : "";
+    if (!digits) return fail(where(), shown(text) + " is not a number" + note);
+    return fail(where(), (text.size() > 40 ? shown(text) : text) + " is outside -32768..32767" + note);
   }
 
   bool read(mapfilecontent& m, int party) {
     if (!in.file) return fail("", "cannot be opened");
+    auto count = [] { return place("object count"); };
     int n;
-    if (!number(n, "object count", "the object count", "")) return false;
+    if (!number(n, count, "the object count", "")) return false;
     if (n < 0) return fail("object count", std::to_string(n) + " is negative");
     if (n > MAXNPC - party)
       return fail("object count", std::to_string(n) + " is more than " + std::to_string(MAXNPC - party) +
@@ -110,17 +220,19 @@ public:
                                       std::to_string(party));
     m.objects.resize(n);
     for (int k = 0; k < n; k++) {
-      std::string where = "object " + std::to_string(k + 1) + " of " + std::to_string(n);
+      auto where = [&] { return "object " + std::to_string(k + 1) + " of " + std::to_string(n); };
       mapobjectrecord& o = m.objects[k];
       if (!number(o.x, where, "its x", "its x") || !number(o.y, where, "its y", "its y") ||
-          !word(o.name, where, "its name"))
+          !word(where, "its name"))
         return false;
+      o.name.assign(item, length);
     }
+    auto size = [] { return place("map size"); };
     int w1, h1;
-    if (!number(w1, "map size", "the first width", "the first width") ||
-        !number(h1, "map size", "the first height", "the first height") ||
-        !number(m.width, "map size", "the width", "the width") ||
-        !number(m.height, "map size", "the height", "the height"))
+    if (!number(w1, size, "the first width", "the first width") ||
+        !number(h1, size, "the first height", "the first height") ||
+        !number(m.width, size, "the width", "the width") ||
+        !number(m.height, size, "the height", "the height"))
       return false;
     // The first pair is read and replaced; only the second is the map's size.
     const std::string range = " is outside 1.." + std::to_string(MAXMAPSIZE);
@@ -130,17 +242,17 @@ public:
       return fail("map size", std::to_string(m.height) + range + " (the height)");
     static const char* const fields[4] = {"its ground tile", "its top tile", "its third value",
                                           "its ground height"};
-    m.cells.resize(static_cast<size_t>(m.width) * m.height * 4);
-    size_t c = 0;
-    for (int y = 0; y < m.height; y++)
-      for (int x = 0; x < m.width; x++) {
-        std::string where = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        for (int f = 0; f < 4; f++) {
-          int v;
-          if (!number(v, where, fields[f], fields[f])) return false;
-          m.cells[c++] = static_cast<short>(v);
-        }
-      }
+    const std::size_t total = static_cast<size_t>(m.width) * m.height * 4;
+    m.cells.resize(total);
+    for (std::size_t c = in.quicknumbers(m.cells.data(), total); c < total;
+         c += in.quicknumbers(m.cells.data() + c, total - c)) {
+      // An item the quick reading left: read and checked one at a time.
+      const int x = static_cast<int>(c / 4 % m.width), y = static_cast<int>(c / 4 / m.width);
+      auto where = [&] { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+      int v;
+      if (!number(v, where, fields[c % 4], fields[c % 4])) return false;
+      m.cells[c++] = static_cast<short>(v);
+    }
     return true; // items after the last cell are ignored
   }
 };
@@ -152,28 +264,34 @@ public:
 // that starts with "#" is a comment and is dropped, and a comment without a terminator
 // swallows the words after it up to the next one, a script header included: that is meant.
 // Words after the last terminator are dropped. A missing or unreadable file gives none.
-static bool readscript(const std::string& path, std::vector<std::string>& statements) {
+class scriptfilecontent {
+public:
+  std::string statement[MAXSTATEMENTS];
+  int count;
+};
+
+static bool readscript(const std::string& path, scriptfilecontent& statements) {
   itemreader in(path);
-  std::string word, pending;
-  bool started = false;
-  while (in.next(word)) {
-    if (started) pending += " ";
-    pending += word;
-    started = true;
-    char last = word.back();
+  std::string pending;
+  const char* word;
+  std::size_t length;
+  statements.count = 0;
+  while (in.next(word, length)) {
+    if (!pending.empty()) pending += ' ';
+    pending.append(word, length);
+    const char last = word[length - 1];
     if (last != '{' && last != '}' && last != ';') continue;
     if (pending[0] != '#') {
-      if (statements.size() == MAXSTATEMENTS) {
+      if (statements.count == MAXSTATEMENTS) {
         std::cerr << printable(path) << ": line " << in.itemline << ": more than " << MAXSTATEMENTS
                   << " statements" << std::endl;
         return false;
       }
-      statements.push_back(pending);
+      statements.statement[statements.count++].swap(pending); // the slot's old text serves next
     }
     pending.clear();
-    started = false;
   }
-  if (in.failed) statements.clear();
+  if (in.failed) statements.count = 0;
   return true;
 }
 
@@ -220,7 +338,7 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
 // Makes the checked files the current map: the party keeps its slots (its elevation set
 // to 0), the map's objects fill the slots after it, then come the cells, the settling of
 // every object's elevation, and the statements.
-static void fillmap(mapclass& map, const mapfilecontent& m, const std::vector<std::string>& statements,
+static void fillmap(mapclass& map, const mapfilecontent& m, scriptfilecontent& statements,
                     int party) {
   int n = static_cast<int>(m.objects.size());
   map.numnpc = n + party;
@@ -255,9 +373,10 @@ static void fillmap(mapclass& map, const mapfilecontent& m, const std::vector<st
   // load): nothing stands on a party object here.
   for (int i = 0; i < map.numnpc; i++) map.heightpass(i, false);
 
-  map.numstatements = 0;
-  for (std::string& s : map.statement) s.clear();
-  for (const std::string& s : statements) map.statement[map.numstatements++] = s;
+  // The old statements go to the files' storage, to be written over by the next load.
+  map.numstatements = statements.count;
+  for (int k = 0; k < statements.count; k++) map.statement[k].swap(statements.statement[k]);
+  for (int k = statements.count; k < MAXSTATEMENTS; k++) map.statement[k].clear();
 }
 
 void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images,
@@ -271,15 +390,16 @@ void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images
   }
   const int party = npcslotcount(partysize);
   {
-    // Both files are read and checked first, so a failed load leaves the map as it was;
-    // what was read is freed before the init run, which may load further maps.
-    auto m = std::make_unique<mapfilecontent>();
-    std::vector<std::string> statements;
-    if (!mapfileparser(mappath).read(*m, party) || !readscript(scriptpath, statements)) {
+    // Both files are read and checked first, so a failed load leaves the map as it was.
+    // What they hold is kept for the next load, whose reading writes over it: an init run
+    // that loads a further map finds it free, since the map has taken it already.
+    static mapfilecontent mapfile;
+    static scriptfilecontent statements;
+    if (!mapfileparser(mappath).read(mapfile, party) || !readscript(scriptpath, statements)) {
       endgame();
       return;
     }
-    fillmap(*this, *m, statements, party);
+    fillmap(*this, mapfile, statements, party);
   }
   loaddepth++;
   runinit(*this, boxes, images, sounds, scriptpath);
