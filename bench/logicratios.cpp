@@ -64,6 +64,7 @@ void setstatements(mapclass& map, const std::vector<std::string>& s) {
   for (std::string& t : map.statement) t.clear();
   for (std::size_t i = 0; i < s.size(); i++) map.statement[i] = s[i];
   map.numstatements = int(s.size());
+  map.indexheaders(); // as a load does
 }
 
 // An open flat 100 x 100 map; the hero stands still, `count` - 1 objects wander from
@@ -206,6 +207,7 @@ void benchinterpreter(world& w) {
   killscript();
   scriptname = "run";
   w.map->startposition();
+  if (scriptname != "run") std::fprintf(stderr, "logicratios: the interpreter's script did not start\n");
   double perstatement = bestpercall(15, 200000, [&] {
     w.map->process(w.boxes, w.images, *w.sounds);
     process_scripts(*w.map);

@@ -377,6 +377,7 @@ static void fillmap(mapclass& map, const mapfilecontent& m, scriptfilecontent& s
   map.numstatements = statements.count;
   for (int k = 0; k < statements.count; k++) map.statement[k].swap(statements.statement[k]);
   for (int k = statements.count; k < MAXSTATEMENTS; k++) map.statement[k].clear();
+  map.indexheaders();
 }
 
 void mapclass::loadmap(std::string name, textboxclass& boxes, imageclass& images,

@@ -91,6 +91,23 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// The script headers by name (script/lookup.cpp)
+// ---------------------------------------------------------------------------
+// Made by indexheaders from the statements as they stand (loadmap does so after reading
+// them); the searches then give from it exactly what reading the statements would give.
+// Until it is made, and after anything but loadmap writes the statements, they are read.
+const int HEADERSLOTS = 4096; // hash slots: a power of two, twice the statements
+class headerindex {
+public:
+  bool made;                         // the index holds the statements as they stand
+  short byname[HEADERSLOTS];         // by the hash of a name: the first statement heading a
+                                     // script of that name, then the next name of the hash; -1 none
+  short nextheadword[MAXSTATEMENTS + 2]; // by statement k up to numstatements + 1: the first
+                                     // from k on whose word 0 is "npc" or "script"; numstatements none
+  headerindex();
+};
+
+// ---------------------------------------------------------------------------
 // The map object (mapclass.cpp); the other members live in the files named beside them
 // ---------------------------------------------------------------------------
 class mapclass {
@@ -113,6 +130,7 @@ public:
   bool startautoscript;   // request to start autoscript after the current statement
   int flag[MAXFLAGS];     // script flags
   std::string statement[MAXSTATEMENTS]; // the script; slots from numstatements on empty
+  headerindex headers;    // the script headers of statement, by name
   // Cell layers by [x][y]:
   short normal[MAXMAPSIZE][MAXMAPSIZE]; // ground tile; negative blocks, drawn as its absolute value
   short top[MAXMAPSIZE][MAXMAPSIZE];    // top tile; negative none
@@ -168,6 +186,7 @@ public:
   void npcanimation(int n);
 
   // script/lookup.cpp
+  void indexheaders(); // makes headers from the statements as they stand
   void startposition();
   void startsub(std::string name);
 

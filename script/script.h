@@ -80,7 +80,8 @@ extern const char lookupseparators[];      // blank { } ; ( )  -- "}" splits onl
 
 const int MAXWORDS = 60; // words of one statement
 
-// The words of one statement: always MAXWORDS, those at or past count empty.
+// The words of one statement: always MAXWORDS, those at or past count empty. A list is cut
+// into again and again; its words are changed only by splitwords.
 class wordlist {
 public:
   std::string word[MAXWORDS];
@@ -89,7 +90,7 @@ public:
 };
 
 void splitwords(const std::string& statement, const char* separators, wordlist& words);
-int sti(std::string word); // place values from the end of the word, no validation; "" gives 0
+int sti(const std::string& word); // place values from the end of the word, no validation; "" gives 0
 
 // How the statements read their words; words at or past count are empty, so they read as 0.
 int numberword(const wordlist& w, int k);    // word k as a number (sti)
@@ -123,6 +124,10 @@ public:
 };
 
 typedef void (*statementhandler)(scriptcontext& c);
+
+// statements.cpp: the row of the keyword table that runs for word 0 w, in dispatch order:
+// the first whose keyword is w and whose condition holds; -1 none (a text line or nothing).
+int dispatchrow(const std::string& w);
 
 // textblock.cpp
 void run_closetext(scriptcontext& c);      // "}"  (only with a block open; else nothing)

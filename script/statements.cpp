@@ -1,5 +1,8 @@
 // statements.cpp -- the statement interpreter: the keyword table in dispatch order and
 // the statements that steer the script and the game
+#include <cstring>
+#include <memory>
+
 #include "map/map.h"
 #include "media/media.h"
 #include "script/script.h"
@@ -112,9 +115,9 @@ struct keywordrow {
   bool (*when)() = nullptr; // the row's own condition; none: the keyword alone selects it
 };
 
-// Dispatch order: a linear scan, the first exact (case-sensitive) match whose condition
-// holds runs. With no block open a "}" is no keyword and goes on down the list, matching
-// nothing.
+// Dispatch order: the first row in table order whose keyword equals word 0 exactly (case-
+// sensitive) and whose condition holds runs (found through keys, below). With no block open
+// a "}" is no keyword and goes on down the list, matching nothing.
 static const keywordrow keywords[] = {
   {"}", run_closetext, blockopen},      // close the open block, open its box, wait for confirm
   {"text", run_text},                   // words of the first line: open a text block
@@ -154,15 +157,49 @@ static const keywordrow keywords[] = {
   {"custom", run_custom},               // name: switch to that script after this statement
 };
 
+// The key of dispatch: the rows by the length and the first letter of their keyword, each
+// chain in table order, so that a word is compared only with the keywords it could be.
+static const int numkeywords = sizeof keywords / sizeof keywords[0];
+const int MAXKEYWORDLENGTH = 15;
+static const struct keywordkeys {
+  signed char first[MAXKEYWORDLENGTH + 1][128]; // by length and first letter: the first row; -1 none
+  signed char next[numkeywords];                // the next row of the same key; -1 none
+  keywordkeys() {
+    std::memset(first, -1, sizeof first);
+    for (int r = numkeywords - 1; r >= 0; r--) {
+      const char* k = keywords[r].keyword;
+      const std::size_t length = std::strlen(k);
+      signed char& head = first[length][static_cast<unsigned char>(k[0])];
+      next[r] = head;
+      head = static_cast<signed char>(r);
+    }
+  }
+} keys;
+
+int dispatchrow(const std::string& w) {
+  const unsigned char letter = w.empty() ? 0 : static_cast<unsigned char>(w[0]);
+  if (w.size() > static_cast<std::size_t>(MAXKEYWORDLENGTH) || letter >= 128) return -1;
+  for (int r = keys.first[w.size()][letter]; r >= 0; r = keys.next[r])
+    if (w == keywords[r].keyword && (!keywords[r].when || keywords[r].when())) return r;
+  return -1;
+}
+
+// The word lists of the statements being executed, one for each depth: a "changemap" runs
+// the new map's init script within its own statement. Kept, so that cutting a statement
+// writes over the words of an earlier one instead of making new ones.
+static const int keptwordlists = 72; // more than the 64 nested map changes loadmap allows
+static wordlist wordlists[keptwordlists];
+static int executing = 0; // statements being executed, one inside the other
+
 // Executes statement[scriptpos], cut afresh; the callers advance scriptpos afterwards.
 void mapclass::process(textboxclass& boxes, imageclass& images, soundclass& sounds) {
-  wordlist words;
+  std::unique_ptr<wordlist> deeper;
+  wordlist& words = executing < keptwordlists ? wordlists[executing] : *(deeper = std::make_unique<wordlist>());
+  executing++;
   splitwords(statementat(*this, scriptpos), interpreterseparators, words);
   scriptcontext c{*this, boxes, images, sounds, words};
-  for (const keywordrow& row : keywords) {
-    if (words.word[0] != row.keyword || (row.when && !row.when())) continue;
-    row.handler(c);
-    return;
-  }
-  run_line(c); // no keyword: a line of the open block, else nothing
+  const int r = dispatchrow(words.word[0]);
+  if (r >= 0) keywords[r].handler(c);
+  else run_line(c); // no keyword: a line of the open block, else nothing
+  executing--;
 }

@@ -11,27 +11,48 @@ const char lookupseparators[] = " {};()";
 
 wordlist::wordlist() : count(0) {}
 
+// A separator set as a table of the 256 byte values; NUL is never a separator.
+class separatorset {
+public:
+  bool is[256];
+  explicit separatorset(const char* chars) : is() {
+    for (const char* c = chars; *c; c++) is[static_cast<unsigned char>(*c)] = true;
+  }
+};
+
+static const separatorset interpreterset(interpreterseparators), lookupset(lookupseparators);
+
+static const separatorset& separatorsof(const char* chars) {
+  if (chars == interpreterseparators) return interpreterset;
+  if (chars == lookupseparators) return lookupset;
+  static separatorset other("");
+  other = separatorset(chars);
+  return other;
+}
+
 // One word per separator, empty ones included; the characters after the last separator
 // form no word, so the interpreter loses the last word of a statement ending in "}".
-// Words past MAXWORDS are ignored.
+// Words past MAXWORDS are ignored. The list is written over in place: only the words the
+// last cut left beyond the new count are emptied.
 void splitwords(const std::string& statement, const char* separators, wordlist& words) {
-  for (std::string& w : words.word) w.clear();
-  words.count = 0;
-  std::string current;
-  for (char ch : statement) {
-    if (ch != '\0' && std::strchr(separators, ch)) {
-      if (words.count < MAXWORDS) words.word[words.count++] = current;
-      current.clear();
-    } else {
-      current += ch;
+  const separatorset& set = separatorsof(separators);
+  const char* const text = statement.data();
+  const std::size_t length = statement.size();
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < length && count < MAXWORDS; i++)
+    if (set.is[static_cast<unsigned char>(text[i])]) {
+      words.word[count++].assign(text + start, i - start);
+      start = i + 1;
     }
-  }
+  for (int k = count; k < words.count && k < MAXWORDS; k++) words.word[k].clear();
+  words.count = count;
 }
 
 // Every character after an optional leading "-" adds (code - 48) times its place value,
 // counted from the end of the word; nothing is validated ("1a" is 59, "+5" is -45).
 // Codes are signed 8-bit; the sum wraps in 32 bits.
-int sti(std::string word) {
+int sti(const std::string& word) {
   if (word.empty()) return 0;
   bool negative = word[0] == '-';
   std::size_t first = negative ? 1 : 0;

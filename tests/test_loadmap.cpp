@@ -221,6 +221,30 @@ TEST_F(LoadMap, LoaderKeepsFlagsCameraAndScriptRequests) {
   EXPECT_EQ(scriptpos, 0);
 }
 
+// The load indexes the headers of the statements it stored: comments swallowing a header,
+// a name given twice, an unterminated last line; the index gives what the statements give.
+TEST_F(LoadMap, TheLoadIndexesTheHeadersItStored) {
+  load("s", mapfiletext({}, 1, 1, flatcells(3)),
+       "# gone npc hidden{ npc a{ x; npc b{\n y; # note ;\nscript a{ z; np cc{ w; npc d");
+  ASSERT_EQ(exitstatus, 0);
+  ASSERT_TRUE(m->headers.made);
+  auto plain = std::make_unique<mapclass>(*m);
+  plain->headers.made = false;
+  for (const char* name : {"a", "b", "c", "cc", "d", "hidden", "init", "x"}) {
+    killscript();
+    scriptname = name;
+    m->startposition();
+    const std::string found = scriptname;
+    const int pos = scriptpos, end = scriptend;
+    killscript();
+    scriptname = name;
+    plain->startposition();
+    EXPECT_EQ(found, scriptname) << name;
+    EXPECT_EQ(pos, scriptpos) << name;
+    EXPECT_EQ(end, scriptend) << name;
+  }
+}
+
 TEST_F(LoadMap, LoadingTwiceGivesTheSameMap) {
   auto cell = [](int x, int y) { return std::to_string(x + y) + " " + std::to_string(x) + " 0 1"; };
   std::string map = mapfiletext({"1 1 a", "2 0 b"}, 3, 2, cell);

@@ -1,6 +1,7 @@
 // test_lookup.cpp -- finding a script by its header and a sub-block by its name
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -60,12 +61,48 @@ TEST(Lookup, HeaderSearch) {
      true, 1, 6},
     {"script alone ends a body too", {"npc g{", "a;", "scripts{", "script(x)"}, "g", true, 1, 4},
   };
-  for (const auto& c : cases) {
-    auto map = withstatements(c.statements);
-    start(*map, c.name);
-    EXPECT_EQ(scriptname, c.found ? c.name : "NULL") << c.what;
-    EXPECT_EQ(scriptpos, c.pos) << c.what;
-    EXPECT_EQ(scriptend, c.end) << c.what;
+  for (bool indexed : {false, true})
+    for (const auto& c : cases) {
+      auto map = withstatements(c.statements);
+      if (indexed) map->indexheaders();
+      start(*map, c.name);
+      EXPECT_EQ(scriptname, c.found ? c.name : "NULL") << c.what << (indexed ? ", indexed" : "");
+      EXPECT_EQ(scriptpos, c.pos) << c.what << (indexed ? ", indexed" : "");
+      EXPECT_EQ(scriptend, c.end) << c.what << (indexed ? ", indexed" : "");
+    }
+}
+
+// Random tables of statements of every shape a header search meets (headers of both words,
+// joined or split anywhere, ended by "{" or ";", comment-like, without a separator after a
+// word as an unterminated last statement leaves it, names repeated, differing in case or by
+// a "/"): the index gives what reading the statements gives, for every name, present or not.
+TEST(Lookup, HeaderIndexGivesWhatTheLinearSearchGives) {
+  const std::vector<std::string> shapes = {
+      "npc a{", "script a{", "npc a;", "npc  a{", "npca {", "np ca{", "scr ipta;", "(npc a)",
+      " npc a{", "# npc a{", "#npc b;", "npc a", "npca", "npc", "npc;", "npc{", "script{",
+      "script;", "npc b extra{", "npc A{", "npc a/b{", "npc ab{", "npcscript a{", "scriptnpc{",
+      "npc{a}", "x;", "text hi;", "};", "}", "end a}", "", "say npc a;", "script b c;", "npc b{"};
+  const std::vector<std::string> names = {"a", "b", "ab", "A", "", "a/b", "c", "NULL",
+                                          "pc a", "scripta", "script", "npc", "a}", " a"};
+  srand(11);
+  for (int table = 0; table < 400; table++) {
+    std::vector<std::string> statements(table == 0 ? MAXSTATEMENTS : rand() % 40);
+    for (std::string& t : statements) t = shapes[rand() % shapes.size()];
+    auto plain = withstatements(statements);
+    auto indexed = withstatements(statements);
+    indexed->indexheaders();
+    ASSERT_TRUE(indexed->headers.made);
+    for (const std::string& name : names) {
+      start(*plain, name, 1);
+      const std::string plainname = scriptname;
+      const int pos = scriptpos, end = scriptend, plainspeaker = speaker;
+      start(*indexed, name, 1);
+      EXPECT_EQ(scriptname, plainname) << "table " << table << " name " << name;
+      EXPECT_EQ(scriptpos, pos) << "table " << table << " name " << name;
+      EXPECT_EQ(scriptend, end) << "table " << table << " name " << name;
+      EXPECT_EQ(speaker, plainspeaker);
+    }
+    if (HasFailure()) return;
   }
 }
 
@@ -74,6 +111,10 @@ TEST(Lookup, FullTableEndsItsLastScriptInTheMissingSlot) {
   for (int i = 0; i < 2000; i++) map->statement[i] = "a;";
   map->statement[1999] = "npc last{";
   map->numstatements = 2000;
+  start(*map, "last");
+  EXPECT_EQ(scriptpos, 2000);
+  EXPECT_EQ(scriptend, 2001);
+  map->indexheaders();
   start(*map, "last");
   EXPECT_EQ(scriptpos, 2000);
   EXPECT_EQ(scriptend, 2001);

@@ -48,6 +48,41 @@ protected:
   }
 };
 
+// The keywords in dispatch order, as the statement table lists them.
+const char* const dispatchorder[] = {
+    "}", "text", "locknpc", "unlocknpc", "speaker", "dir", "set", "lockhero", "facehero",
+    "unlockhero", "autoscript", "textplacement", "textstyle", "if", "do", "loop", "wait",
+    "image", "movenpc", "changetile", "changetop", "changeheight", "npcinit", "scriptholder",
+    "delete", "special", "camera", "killgame", "rain", "changemap", "playsound", "hit",
+    "fadeout", "fadein", "break", "custom"};
+
+// The linear scan of the table the keys replace: the first keyword equal to w, "}" only
+// with a text block open.
+int linearrow(const std::string& w) {
+  for (int r = 0; r < int(sizeof dispatchorder / sizeof dispatchorder[0]); r++)
+    if (w == dispatchorder[r] && (r != 0 || scriptmode == MODE_TEXTBLOCK)) return r;
+  return -1;
+}
+
+// Every keyword, with a text block open and not, and words that are almost keywords (another
+// case, a letter more or less, the same first letter and length as one) find the row the
+// linear scan finds.
+TEST(Dispatch, TheKeysFindWhatTheLinearScanFinds) {
+  std::vector<std::string> words = {"", "}}", "Text", "tex", "texts", "changetap", "changemop",
+                                    "camerb", "custon", "d", "i", "ifx", "Set", "\xe9", "npc",
+                                    "start", "end", "script", "#", "0", "a very long word indeed"};
+  for (const char* k : dispatchorder) {
+    words.push_back(k);
+    words.push_back(std::string(k) + "x");
+    words.push_back(std::string(k).substr(1));
+  }
+  for (int mode : {int(MODE_STATEMENTS), int(MODE_TEXTBLOCK)}) {
+    scriptmode = mode;
+    for (const std::string& w : words) EXPECT_EQ(dispatchrow(w), linearrow(w)) << w << " mode " << mode;
+  }
+  scriptmode = MODE_STATEMENTS;
+}
+
 TEST_F(Statements, NoKeywordAndStrayClosingDoNothingOutsideABlock) {
   script({"npc t{", "npc other{", "start a{", "end a}", "Wait 5;", "}", "};", "(;", "set 1 1;"});
   map->statement[20] = "";
