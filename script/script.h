@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class mapclass;
 class fieldobject;
@@ -80,17 +81,21 @@ extern const char lookupseparators[];      // blank { } ; ( )  -- "}" splits onl
 
 const int MAXWORDS = 60; // words of one statement
 
-// The words of one statement: always MAXWORDS, those at or past count empty. A list is cut
-// into again and again; its words are changed only by splitwords.
+// The words of one statement: always MAXWORDS, those at or past count empty. The words are
+// views into the list's own copy of the statement, valid until the list is cut into again;
+// a list is cut into again and again, and is not copied.
 class wordlist {
 public:
-  std::string word[MAXWORDS];
+  std::string text; // the statement last cut
+  std::string_view word[MAXWORDS];
   int count; // words cut: one per separator, at most MAXWORDS; characters after the last are dropped
   wordlist();
+  wordlist(const wordlist&) = delete;
+  wordlist& operator=(const wordlist&) = delete;
 };
 
 void splitwords(const std::string& statement, const char* separators, wordlist& words);
-int sti(const std::string& word); // place values from the end of the word, no validation; "" gives 0
+int sti(std::string_view word); // place values from the end of the word, no validation; "" gives 0
 
 // How the statements read their words; words at or past count are empty, so they read as 0.
 int numberword(const wordlist& w, int k);    // word k as a number (sti)
@@ -127,7 +132,7 @@ typedef void (*statementhandler)(scriptcontext& c);
 
 // statements.cpp: the row of the keyword table that runs for word 0 w, in dispatch order:
 // the first whose keyword is w and whose condition holds; -1 none (a text line or nothing).
-int dispatchrow(const std::string& w);
+int dispatchrow(std::string_view w);
 
 // textblock.cpp
 void run_closetext(scriptcontext& c);      // "}"  (only with a block open; else nothing)

@@ -28,7 +28,7 @@ static void run_autoscript(scriptcontext& c) { c.map.autoscript = c.words.word[1
 static void run_if(scriptcontext& c) {
   const int n = numberword(c.words, 1);
   const int flag = (n >= 0 && n < MAXFLAGS) ? c.map.flag[n] : 0;
-  if (flag == onoffword(c.words, 2)) c.map.startsub(c.words.word[3]);
+  if (flag == onoffword(c.words, 2)) c.map.startsub(std::string(c.words.word[3]));
 }
 
 // The stretch between "do" N and "loop" runs N + 1 times (once for N <= 0); one level only.
@@ -58,7 +58,7 @@ static void run_killgame(scriptcontext&) { killgame = true; }
 
 // "on" when it is not raining starts the loop, "off" when it is stops it; anything else nothing.
 static void run_rain(scriptcontext& c) {
-  const std::string& w = c.words.word[1];
+  const std::string_view w = c.words.word[1];
   if (w == "on") switchrain(true, c.sounds);
   else if (w == "off") switchrain(false, c.sounds);
 }
@@ -78,7 +78,7 @@ static void run_changemap(scriptcontext& c) {
     h.yoff = 0;
   }
   mapchangesthisstep++;
-  c.map.loadmap("maps/" + c.words.word[1], c.boxes, c.images, c.sounds);
+  c.map.loadmap("maps/" + std::string(c.words.word[1]), c.boxes, c.images, c.sounds);
   if (isnpcslot(hero)) c.map.npc[hero].height = double(numberword(c.words, 4));
   if (c.map.autoscript != "NULL") c.map.startautoscript = true;
 }
@@ -164,23 +164,26 @@ const int MAXKEYWORDLENGTH = 15;
 static const struct keywordkeys {
   signed char first[MAXKEYWORDLENGTH + 1][128]; // by length and first letter: the first row; -1 none
   signed char next[numkeywords];                // the next row of the same key; -1 none
+  unsigned char length[numkeywords];            // the length of each row's keyword
   keywordkeys() {
     std::memset(first, -1, sizeof first);
     for (int r = numkeywords - 1; r >= 0; r--) {
       const char* k = keywords[r].keyword;
-      const std::size_t length = std::strlen(k);
-      signed char& head = first[length][static_cast<unsigned char>(k[0])];
+      length[r] = static_cast<unsigned char>(std::strlen(k));
+      signed char& head = first[length[r]][static_cast<unsigned char>(k[0])];
       next[r] = head;
       head = static_cast<signed char>(r);
     }
   }
 } keys;
 
-int dispatchrow(const std::string& w) {
+int dispatchrow(std::string_view w) {
   const unsigned char letter = w.empty() ? 0 : static_cast<unsigned char>(w[0]);
   if (w.size() > static_cast<std::size_t>(MAXKEYWORDLENGTH) || letter >= 128) return -1;
   for (int r = keys.first[w.size()][letter]; r >= 0; r = keys.next[r])
-    if (w == keywords[r].keyword && (!keywords[r].when || keywords[r].when())) return r;
+    if (std::memcmp(w.data(), keywords[r].keyword, keys.length[r]) == 0 &&
+        (!keywords[r].when || keywords[r].when()))
+      return r;
   return -1;
 }
 

@@ -32,27 +32,28 @@ static const separatorset& separatorsof(const char* chars) {
 
 // One word per separator, empty ones included; the characters after the last separator
 // form no word, so the interpreter loses the last word of a statement ending in "}".
-// Words past MAXWORDS are ignored. The list is written over in place: only the words the
-// last cut left beyond the new count are emptied.
+// Words past MAXWORDS are ignored. The list keeps a copy of the statement, which its words
+// view; only the words the last cut left beyond the new count are emptied.
 void splitwords(const std::string& statement, const char* separators, wordlist& words) {
   const separatorset& set = separatorsof(separators);
-  const char* const text = statement.data();
-  const std::size_t length = statement.size();
+  words.text = statement;
+  const char* const text = words.text.data();
+  const std::size_t length = words.text.size();
   int count = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < length && count < MAXWORDS; i++)
     if (set.is[static_cast<unsigned char>(text[i])]) {
-      words.word[count++].assign(text + start, i - start);
+      words.word[count++] = std::string_view(text + start, i - start);
       start = i + 1;
     }
-  for (int k = count; k < words.count && k < MAXWORDS; k++) words.word[k].clear();
+  for (int k = count; k < words.count && k < MAXWORDS; k++) words.word[k] = std::string_view();
   words.count = count;
 }
 
 // Every character after an optional leading "-" adds (code - 48) times its place value,
 // counted from the end of the word; nothing is validated ("1a" is 59, "+5" is -45).
 // Codes are signed 8-bit; the sum wraps in 32 bits.
-int sti(const std::string& word) {
+int sti(std::string_view word) {
   if (word.empty()) return 0;
   bool negative = word[0] == '-';
   std::size_t first = negative ? 1 : 0;
@@ -69,22 +70,27 @@ int sti(const std::string& word) {
 
 int numberword(const wordlist& w, int k) { return sti(w.word[k]); }
 
+// Whether word is exactly text (its length known at compile time).
+template <std::size_t N> static bool wordis(std::string_view word, const char (&text)[N]) {
+  return word.size() == N - 1 && std::memcmp(word.data(), text, N - 1) == 0;
+}
+
 int onoffword(const wordlist& w, int k) {
-  if (w.word[k] == "on") return 1;
-  if (w.word[k] == "off") return 0;
+  if (wordis(w.word[k], "on")) return 1;
+  if (wordis(w.word[k], "off")) return 0;
   return numberword(w, k);
 }
 
 int directionword(const wordlist& w, int k) {
-  if (w.word[k] == "down") return DIR_DOWN;
-  if (w.word[k] == "up") return DIR_UP;
-  if (w.word[k] == "left") return DIR_LEFT;
-  if (w.word[k] == "right") return DIR_RIGHT;
+  if (wordis(w.word[k], "down")) return DIR_DOWN;
+  if (wordis(w.word[k], "up")) return DIR_UP;
+  if (wordis(w.word[k], "left")) return DIR_LEFT;
+  if (wordis(w.word[k], "right")) return DIR_RIGHT;
   return -1;
 }
 
 int objectword(const wordlist& w, int k) {
-  return w.word[k] == "-1" ? scriptholder : numberword(w, k);
+  return wordis(w.word[k], "-1") ? scriptholder : numberword(w, k);
 }
 
 int objectnumberword(const wordlist& w, int k) {
