@@ -74,19 +74,23 @@ public:
     std::size_t n = 0;
     for (; n < count; n++) {
       const char* start = p;
+      while (*p == ' ') p++; // the usual blank first
       while (blank.is[static_cast<unsigned char>(*p)]) p++;
       const bool negative = *p == '-';
       const char* const digits = p + negative;
       const char* q = digits;
-      unsigned value = 0;
-      for (; static_cast<unsigned>(*q - '0') < 10; q++) value = value * 10 + (*q - '0');
-      const int v = negative ? -static_cast<int>(value) : static_cast<int>(value);
-      if (q == digits || q - digits > 5 || !blank.is[static_cast<unsigned char>(*q)] || v < -32768 ||
-          v > 32767) {
+      unsigned value = static_cast<unsigned char>(*q) - '0';
+      if (value > 9) {
         p = start;
         break;
       }
-      out[n] = static_cast<short>(v);
+      for (unsigned d; (d = static_cast<unsigned char>(*++q) - '0') <= 9;) value = value * 10 + d;
+      if (q - digits > 5 || !blank.is[static_cast<unsigned char>(*q)] ||
+          value > (negative ? 32768u : 32767u)) {
+        p = start;
+        break;
+      }
+      out[n] = static_cast<short>(negative ? -static_cast<int>(value) : static_cast<int>(value));
       p = q;
     }
     pos = p - bytes.get();
