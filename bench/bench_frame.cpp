@@ -47,6 +47,7 @@ struct scene {
       vline(graphics->rainsprite[i], 5 * i, 0, 39, makecol(180, 180, 255));
     }
     graphics->buffer = create_bitmap(800, 600);
+    graphics->compilecells(); // the masked cells in their run-length form, as the game has them
 
     map = std::make_unique<mapclass>();
     map->mapwidth = map->mapheight = 100;
