@@ -3,9 +3,9 @@
 //
 // Usage: logicratios [row ...]   (rows: logicstep loadmap headersearch interpreter; default all)
 // Prints one line per row: ratio NAME VALUE (target OP GOAL), then "detail" lines with the
-// plain times. Needs no display and no data tree. Every figure is the best of several batches
-// taken in this one run, so that the load of a busy machine counts as little as it can. A tick
-// is one logic step at 35 steps a second.
+// plain times. Needs no display and no data tree. Every figure is the best of many short
+// batches taken in three rounds of this one run, so that the load of a busy machine counts as
+// little as it can. A tick is one logic step at 35 steps a second.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -109,7 +109,7 @@ double logicstep(int count) {
   wanderingmap(w, count);
   auto step = [&] { process_logic(*w.map, w.boxes, w.images, *w.sounds); };
   for (int i = 0; i < 500; i++) step();
-  return bestpercall(100, 200, step);
+  return bestpercall(300, 100, step);
 }
 
 // A 100 x 100 map file with 102 objects (103 with the hero) and a 2000-statement script:
@@ -169,50 +169,49 @@ std::string scratchfolder() {
   return dir ? dir : "/tmp";
 }
 
-void benchlogicstep() {
-  double step103 = logicstep(103), step10 = logicstep(10);
-  std::printf("detail logicstep_103_objects_us %.2f\n", step103 * 1e6);
-  std::printf("detail logicstep_10_objects_us %.2f\n", step10 * 1e6);
-  ratio("logicstep_ticks", step103 / tick, "<=", 0.0005);
-  ratio("logicstep_perobject_103_vs_10", (step103 / 103) / (step10 / 10), "<=", 1.5);
+// The best time of each row: the rows are measured in rounds, so that a moment of heavy load
+// on the machine spoils one round only.
+struct figures {
+  double step103 = 1e30, step10 = 1e30; // seconds per logic step
+  double load = 1e30;                   // seconds per loadmap
+  double header[4] = {1e30, 1e30, 1e30, 1e30}; // seconds per header search, by name
+  double statement = 1e30;              // seconds per statement
+};
+const char* const headernames[4] = {"init", "person0", "person101", "nobody"};
+
+void measurelogicstep(figures& f) {
+  f.step103 = std::min(f.step103, logicstep(103));
+  f.step10 = std::min(f.step10, logicstep(10));
 }
 
-void benchloadmap(world& w, const std::string& base) {
-  double load = bestpercall(15, 20, [&] { w.map->loadmap(base, w.boxes, w.images, *w.sounds); });
-  std::printf("detail loadmap_us %.1f\n", load * 1e6);
-  ratio("loadmap_ticks", load / tick, "<=", 0.02);
+void measureloadmap(figures& f, world& w, const std::string& base) {
+  f.load = std::min(f.load, bestpercall(60, 5, [&] { w.map->loadmap(base, w.boxes, w.images, *w.sounds); }));
 }
 
 // The header search of the loaded file: the init script, the first and the last talk
 // script, a missing name.
-void benchheadersearch(world& w) {
-  double worst = 0;
-  for (const char* name : {"init", "person0", "person101", "nobody"}) {
-    double t = bestpercall(15, 2000, [&] {
-      killscript();
-      scriptname = name;
-      w.map->startposition();
-    });
-    std::printf("detail headersearch_%s_us %.3f\n", name, t * 1e6);
-    worst = std::max(worst, t);
-  }
-  ratio("headersearch_worst_us", worst * 1e6, "<=", 1);
+void measureheadersearch(figures& f, world& w) {
+  for (int k = 0; k < 4; k++)
+    f.header[k] = std::min(f.header[k], bestpercall(60, 500, [&] {
+                             killscript();
+                             scriptname = headernames[k];
+                             w.map->startposition();
+                           }));
 }
 
 // A straight script of set, if, do and loop, with the driver's bookkeeping after each
 // statement.
-void benchinterpreter(world& w) {
+void measureinterpreter(figures& f, world& w) {
   setstatements(*w.map, {"npc run{", "do 2000000000;", "set 5 on;", "if 5 off skip;", "set 6 7;",
                          "if 6 3 skip;", "set 7 off;", "loop;"});
   killscript();
   scriptname = "run";
   w.map->startposition();
   if (scriptname != "run") std::fprintf(stderr, "logicratios: the interpreter's script did not start\n");
-  double perstatement = bestpercall(15, 200000, [&] {
-    w.map->process(w.boxes, w.images, *w.sounds);
-    process_scripts(*w.map);
-  });
-  ratio("interpreter_Mstatements_per_s", 1e-6 / perstatement, ">=", 10);
+  f.statement = std::min(f.statement, bestpercall(60, 50000, [&] {
+                           w.map->process(w.boxes, w.images, *w.sounds);
+                           process_scripts(*w.map);
+                         }));
 }
 
 } // namespace
@@ -227,22 +226,41 @@ int main(int argc, char** argv) {
     return false;
   };
 
-  if (wanted("logicstep")) benchlogicstep();
-
   std::string dir = scratchfolder(), base = dir + "/bench";
   writebenchmap(base);
   world w;
   w.map->autoscript = "NULL";
   partysize = 1;
-  w.map->loadmap(base, w.boxes, w.images, *w.sounds);
-  if (w.map->numnpc != 103 || w.map->numstatements != 2000 || exitstatus != 0) {
-    std::fprintf(stderr, "logicratios: the bench map did not load (%d objects, %d statements)\n",
-                 w.map->numnpc, w.map->numstatements);
-    return 1;
+  figures f;
+  for (int round = 0; round < 3; round++) {
+    if (wanted("logicstep")) measurelogicstep(f);
+    w.map->loadmap(base, w.boxes, w.images, *w.sounds);
+    if (w.map->numnpc != 103 || w.map->numstatements != 2000 || exitstatus != 0) {
+      std::fprintf(stderr, "logicratios: the bench map did not load (%d objects, %d statements)\n",
+                   w.map->numnpc, w.map->numstatements);
+      return 1;
+    }
+    if (wanted("loadmap")) measureloadmap(f, w, base);
+    if (wanted("headersearch")) measureheadersearch(f, w);
+    if (wanted("interpreter")) measureinterpreter(f, w);
   }
-  if (wanted("loadmap")) benchloadmap(w, base);
-  if (wanted("headersearch")) benchheadersearch(w);
-  if (wanted("interpreter")) benchinterpreter(w);
+
+  if (wanted("logicstep")) {
+    std::printf("detail logicstep_103_objects_us %.2f\n", f.step103 * 1e6);
+    std::printf("detail logicstep_10_objects_us %.2f\n", f.step10 * 1e6);
+    ratio("logicstep_ticks", f.step103 / tick, "<=", 0.0005);
+    ratio("logicstep_perobject_103_vs_10", (f.step103 / 103) / (f.step10 / 10), "<=", 1.5);
+  }
+  if (wanted("loadmap")) {
+    std::printf("detail loadmap_us %.1f\n", f.load * 1e6);
+    ratio("loadmap_ticks", f.load / tick, "<=", 0.02);
+  }
+  if (wanted("headersearch")) {
+    for (int k = 0; k < 4; k++)
+      std::printf("detail headersearch_%s_us %.3f\n", headernames[k], f.header[k] * 1e6);
+    ratio("headersearch_worst_us", *std::max_element(f.header, f.header + 4) * 1e6, "<=", 1);
+  }
+  if (wanted("interpreter")) ratio("interpreter_Mstatements_per_s", 1e-6 / f.statement, ">=", 10);
 
   std::remove((base + ".map").c_str());
   std::remove((base + ".scr").c_str());

@@ -71,12 +71,16 @@ static bool refusedbymap(mapclass& map, const fieldobject& m) {
   // One, two or four different tiles: (cx, cy) and (testx, testy) first, the other two only
   // when both offsets are negative.
   const int tiles = cx == m.testx && cy == m.testy ? 1 : cx == m.testx || cy == m.testy ? 2 : 4;
+  // A footprint wholly on the map (the usual case) has its cells read directly.
+  const bool onmap = cx >= 0 && cy >= 0 && map.onmap(m.testx, m.testy);
   bool refused = false;
   for (int t = 0; t < tiles; t++)
-    if (groundtileat(map, tilex[t], tiley[t]) < 0) refused = true;
+    if ((onmap ? map.normal[tilex[t]][tiley[t]] : groundtileat(map, tilex[t], tiley[t])) < 0)
+      refused = true;
   if (!refused && m.walktype != WALK_SLIDE)
     for (int t = 0; t < tiles; t++)
-      if (groundheightat(map, tilex[t], tiley[t]) > m.height) refused = true;
+      if ((onmap ? map.height[tilex[t]][tiley[t]] : groundheightat(map, tilex[t], tiley[t])) > m.height)
+        refused = true;
   return refused;
 }
 

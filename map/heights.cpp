@@ -22,11 +22,16 @@
 void mapclass::gettempheight(int n) {
   if (!isnpcslot(n)) return;
   fieldobject& o = npc[n];
-  int ground = groundheightat(*this, o.x, o.y);
-  if (o.xoff < 0) ground = std::max(ground, groundheightat(*this, o.x - 1LL, o.y));
-  if (o.yoff < 0) ground = std::max(ground, groundheightat(*this, o.x, o.y - 1LL));
-  if (o.xoff < 0 && o.yoff < 0)
-    ground = std::max(ground, groundheightat(*this, o.x - 1LL, o.y - 1LL));
+  // A footprint wholly on the map (the usual case) has its cells read directly.
+  const long long cx = o.xoff < 0 ? o.x - 1LL : o.x, cy = o.yoff < 0 ? o.y - 1LL : o.y;
+  const bool inside = cx >= 0 && cy >= 0 && onmap(o.x, o.y);
+  auto at = [&](long long x, long long y) {
+    return inside ? static_cast<int>(height[x][y]) : groundheightat(*this, x, y);
+  };
+  int ground = at(o.x, o.y);
+  if (o.xoff < 0) ground = std::max(ground, at(cx, o.y));
+  if (o.yoff < 0) ground = std::max(ground, at(o.x, cy));
+  if (o.xoff < 0 && o.yoff < 0) ground = std::max(ground, at(cx, cy));
   o.tempheight = ground;
 }
 

@@ -281,8 +281,14 @@ static bool readscript(const std::string& path, scriptfilecontent& statements) {
   std::size_t length;
   statements.count = 0;
   while (in.next(word, length)) {
-    if (!pending.empty()) pending += ' ';
-    pending.append(word, length);
+    if (pending.empty()) {
+      pending.append(word, length);
+    } else if (word > in.bytes.get() && word[-1] == ' ') {
+      pending.append(word - 1, length + 1); // the one blank before it, as the file has it
+    } else {
+      pending += ' ';
+      pending.append(word, length);
+    }
     const char last = word[length - 1];
     if (last != '{' && last != '}' && last != ';') continue;
     if (pending[0] != '#') {
