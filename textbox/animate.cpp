@@ -61,7 +61,7 @@ static bool stepclosing(tb& b) {
 // so a box opened while an older one was still closing stays on screen. The finished
 // record goes to the slot the stack gave up, where it keeps its last values.
 static void removebox(textboxclass& boxes, int i) {
-  int top = (boxes.numtextboxes < MAXTEXTBOXES ? boxes.numtextboxes : MAXTEXTBOXES) - 1;
+  int top = boxslotcount(boxes.numtextboxes) - 1;
   tb finished = boxes.textbox[i];
   for (int k = i; k < top; k++) boxes.textbox[k] = boxes.textbox[k + 1];
   boxes.textbox[top] = finished;
@@ -72,7 +72,7 @@ static void removebox(textboxclass& boxes, int i) {
 void ProcessTextboxes(textboxclass& boxes) {
   int i = 0;
   // The count is read before every box: a closing that ends lowers it.
-  while (i < boxes.numtextboxes && i < MAXTEXTBOXES) {
+  while (i < boxslotcount(boxes.numtextboxes)) {
     tb& b = boxes.textbox[i];
     if (b.state == STATE_GROWING || b.state == STATE_SLIDINGIN) stepopening(b);
     if ((b.state == STATE_SHRINKING || b.state == STATE_SLIDINGOUT) && stepclosing(b)) {

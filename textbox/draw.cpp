@@ -10,7 +10,7 @@ static const long long boxlimit = 100000000;
 
 // Called every frame for slots 0..numtextboxes-1 in order, so newer boxes lie over older ones.
 void graphicsclass::dtextbox(int i, textboxclass& boxes) {
-  if (i < 0 || i >= MAXTEXTBOXES || !buffer) return;
+  if (!isboxslot(i) || !buffer) return;
   const tb& b = boxes.textbox[i];
   if (!b.visible) return;
   int X = topixels(b.x, boxlimit), Y = topixels(b.y, boxlimit);

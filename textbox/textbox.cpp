@@ -91,7 +91,7 @@ static void keeplines(const textboxclass& boxes, tb& b) {
 void textboxclass::destroy(int i) {
   const bool giveback = i == -1;
   if (giveback) i = boxslot(numtextboxes - 1LL); // the last slot when the stack is empty
-  if (i < 0 || i >= MAXTEXTBOXES) return;
+  if (!isboxslot(i)) return;
   tb& b = textbox[i];
   // A box closing already keeps the lines of its first closing.
   if (b.state != STATE_SHRINKING && b.state != STATE_SLIDINGOUT) keeplines(*this, b);

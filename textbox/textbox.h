@@ -15,6 +15,9 @@ const int MAXLINES = 500;     // entries of the line ring
 inline int ringindex(long long i) {
   return static_cast<int>((i % MAXLINES + MAXLINES) % MAXLINES);
 }
+// A slot of the stack, and the slots to visit for a count of n boxes (n held to 0..MAXTEXTBOXES).
+inline bool isboxslot(int i) { return i >= 0 && i < MAXTEXTBOXES; }
+inline int boxslotcount(int n) { return n < 0 ? 0 : n > MAXTEXTBOXES ? MAXTEXTBOXES : n; }
 // Any count of boxes taken round the stack to a slot, as the stack's count wraps.
 inline int boxslot(long long i) {
   return static_cast<int>((i % MAXTEXTBOXES + MAXTEXTBOXES) % MAXTEXTBOXES);
