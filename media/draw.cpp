@@ -259,30 +259,33 @@ static printedline printline(const char* s, int color, bool bold) {
 
 // n pixels of s that are not the mask colour copied to d: 16 at a time with AVX2 where the
 // processor has it, else 8 at a time, the rest one by one.
+static inline void maskedpixels(uint16_t* d, const uint16_t* s, int from, int n, uint16_t mask) {
+  for (int i = from; i < n; i++)
+    if (s[i] != mask) d[i] = s[i];
+}
+
 __attribute__((target("avx2"))) static void maskedrowavx2(uint16_t* d, const uint16_t* s, int n, uint16_t mask) {
   const __m256i m = _mm256_set1_epi16(short(mask));
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    __m256i keep = _mm256_cmpeq_epi16(a, m); // 1s where the picture is transparent
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(a, b, keep));
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    // b where the picture is transparent, else a
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(a, b, _mm256_cmpeq_epi16(a, m)));
   }
-  for (; i < n; i++)
-    if (s[i] != mask) d[i] = s[i];
+  maskedpixels(d, s, i, n, mask);
 }
 
 static void maskedrowplain(uint16_t* d, const uint16_t* s, int n, uint16_t mask) {
   const __m128i m = _mm_set1_epi16(short(mask));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i keep = _mm_cmpeq_epi16(a, m); // 1s where the picture is transparent
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, a)));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i keep = _mm_cmpeq_epi16(a, m); // 1s where the picture is transparent
+    const __m128i b = _mm_and_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(b, _mm_andnot_si128(keep, a)));
   }
-  for (; i < n; i++)
-    if (s[i] != mask) d[i] = s[i];
+  maskedpixels(d, s, i, n, mask);
 }
 
 // Copies the pixels of src that are not the mask colour to dst at (x, y), clipped: the same

@@ -74,7 +74,7 @@ public:
   }
 };
 
-class datalint : public ::testing::Test {
+class DataLint : public ::testing::Test {
 protected:
   static std::vector<loadedmap> maps;
   static std::unique_ptr<graphicsclass> graphics;
@@ -126,10 +126,10 @@ protected:
     maps.clear();
   }
 };
-std::vector<loadedmap> datalint::maps;
-std::unique_ptr<graphicsclass> datalint::graphics;
+std::vector<loadedmap> DataLint::maps;
+std::unique_ptr<graphicsclass> DataLint::graphics;
 
-TEST_F(datalint, everyMapAndScriptLoadsWithoutAMessage) {
+TEST_F(DataLint, EveryMapAndScriptLoadsWithoutAMessage) {
   ASSERT_GE(maps.size(), 3u);
   for (const loadedmap& m : maps) {
     EXPECT_EQ(m.messages, "") << m.name;
@@ -140,25 +140,28 @@ TEST_F(datalint, everyMapAndScriptLoadsWithoutAMessage) {
 
 // A statement is a script header, a sub-block's start or end, a keyword statement, or a
 // line of an open text block; anything else would be silently nothing (a misspelt keyword).
-TEST_F(datalint, everyStatementIsAKeywordOrALineOfATextBlock) {
+TEST_F(DataLint, EveryStatementIsAKeywordOrALineOfATextBlock) {
   for (const loadedmap& m : maps) {
     bool open = false;
     for (const std::string& s : m.statements) {
       std::vector<std::string> w = words(s, interpreterseparators);
       std::string w0 = word(w, 0), l0 = word(words(s, lookupseparators), 0);
-      if (w0 == "text") open = true;
-      else if (w0 == "}") {
+      if (w0 == "text") {
+        open = true;
+      } else if (w0 == "}") {
         EXPECT_TRUE(open) << m.name << ": \"" << s << "\" closes no text block";
         open = false;
+      } else if (l0 == "npc" || l0 == "script") {
+        EXPECT_FALSE(open) << m.name << ": a text block runs into " << s;
+      } else if (!iskeyword(w0) && l0 != "start" && l0 != "end") {
+        EXPECT_TRUE(open) << m.name << ": \"" << s << "\" does nothing";
       }
-      else if (l0 == "npc" || l0 == "script") EXPECT_FALSE(open) << m.name << ": a text block runs into " << s;
-      else if (!iskeyword(w0) && l0 != "start" && l0 != "end") EXPECT_TRUE(open) << m.name << ": \"" << s << "\" does nothing";
     }
     EXPECT_FALSE(open) << m.name << ": the last text block is not closed";
   }
 }
 
-TEST_F(datalint, togetherTheScriptsUseEveryKeywordAndEveryTrigger) {
+TEST_F(DataLint, TogetherTheScriptsUseEveryKeywordAndEveryTrigger) {
   std::set<std::string> used;
   std::set<int> triggers;
   bool autoscriptafterchange = false;
@@ -222,7 +225,7 @@ public:
   }
 };
 
-TEST_F(datalint, dialoguesHoldTheHeroAndEveryWayOutLetsItGo) {
+TEST_F(DataLint, DialoguesHoldTheHeroAndEveryWayOutLetsItGo) {
   for (const loadedmap& m : maps) {
     lockwalk lw{m, {}, 0};
     for (const auto& [name, header] : m.headers) {
@@ -237,7 +240,7 @@ TEST_F(datalint, dialoguesHoldTheHeroAndEveryWayOutLetsItGo) {
 
 // Every text block measured as the game measures its box (a title bold): all fit the
 // 800 x 600 screen, the panel's extra pixel included.
-TEST_F(datalint, everyBoxFitsTheScreen) {
+TEST_F(DataLint, EveryBoxFitsTheScreen) {
   auto boxes = std::make_unique<textboxclass>();
   int measured = 0;
   for (const loadedmap& m : maps) {
