@@ -37,8 +37,12 @@ public:
   explicit itemreader(const std::string& path)
       : file(std::fopen(path.c_str(), "rb")), failed(false), ended(file == nullptr), line(1),
         itemline(0), room(0), size(0), pos(0) {}
+  // What was read counts as script work: a load is part of its logic step's work.
   ~itemreader() {
-    if (file) std::fclose(file);
+    if (!file) return;
+    long read = std::ftell(file);
+    if (read > 0) scriptworkthisstep += loadbytecost * read;
+    std::fclose(file);
   }
   // Reads the next part of the file after what the buffer holds; what lies before pos is
   // dropped first. False when nothing more could be read.
@@ -318,15 +322,17 @@ static void endgame() {
 // The "init" run: the whole init script inside this call. Unlike the per-step driver it
 // never looks at scripttime (a "wait" or a fade does not hold it) and never calls
 // process_scripts, so requests made here wait for the next statement the driver runs.
-// An init script still running after maxstatementsperstep statements (a "do" with a huge
-// count) would hold the load for good: its rest is skipped, with a message.
+// An init script still running after maxstatementsperinit statements or maxscriptworkperinit
+// work (a "do" with a huge count) would hold the load for good: its rest is skipped, with a
+// message.
 static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds,
                     const std::string& scriptpath) {
   scriptname = "init";
   map.startposition();
+  const long start = scriptworkthisstep;
   for (int run = 0; scriptname != "NULL"; run++) {
-    if (run == maxstatementsperstep) {
-      std::cerr << printable(scriptpath) << ": the init script ran " << maxstatementsperstep
+    if (run == maxstatementsperinit || scriptworkthisstep - start >= maxscriptworkperinit) {
+      std::cerr << printable(scriptpath) << ": the init script ran " << run
                 << " statements without ending; the rest of it is skipped" << std::endl;
       killscript();
       break;
@@ -338,6 +344,7 @@ static void runinit(mapclass& map, textboxclass& boxes, imageclass& images, soun
       killscript();
       break;
     }
+    scriptworkthisstep += statementcost + long(statementat(map, scriptpos).size());
     map.process(boxes, images, sounds);
     scriptpos++;
     if (scriptpos == scriptend) killscript();

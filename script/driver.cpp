@@ -6,27 +6,24 @@
 
 // A script that never blocks (a "custom" that restarts itself, a huge "do" count, map
 // changes whose autoscripts change map again at once) would keep one logic step from
-// ending. At these bounds the step goes on and the script goes on in the next logic step,
-// where its countdown and fade step come first as usual. Switches and map loads are
-// bounded apart from the statements, since they cost far more: a script that switches to
-// itself far down a long file searches the whole file for every statement it runs, and
-// each map change reads two files.
-static const int maxsearchedperstep = 2000000;
-static int searchedthisstep = 0; // statements the switches of this step have searched
-
+// ending. Once the step's script work reaches its bound, or its map loads theirs, the step
+// goes on and the script goes on in the next logic step from where it stopped, its
+// countdown and fade step coming first as usual. The work counts what costs: the
+// characters of every statement run, of every statement a switch's search reads (a script
+// that switches to itself far down a long file searches the whole file for every statement
+// it runs) and of the files every map change reads.
 // Called once per logic step, after the objects have moved and before the text boxes.
 // The branch is chosen once: a script that ends in the loop is not followed by a
 // trigger search in the same step, so a bump or step-on script starts a step later.
 void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soundclass& sounds) {
-  searchedthisstep = 0;
+  scriptworkthisstep = 0;
   mapchangesthisstep = 0;
   if (scriptname != "NULL") {
     if (scripttime > 0) scripttime--;
     process_fading();
-    for (int run = 0; run < maxstatementsperstep && searchedthisstep < maxsearchedperstep &&
-                      mapchangesthisstep < maxmapchangesperstep && scripttime == 0 &&
-                      scriptname != "NULL";
-         run++) {
+    while (scriptworkthisstep < maxscriptworkperstep && mapchangesthisstep < maxmapchangesperstep &&
+           scripttime == 0 && scriptname != "NULL") {
+      scriptworkthisstep += statementcost + long(statementat(map, scriptpos).size());
       map.process(boxes, images, sounds);
       process_scripts(map);
     }
@@ -42,10 +39,10 @@ void process_script(mapclass& map, textboxclass& boxes, imageclass& images, soun
 void process_scripts(mapclass& map) {
   if (map.startautoscript) {
     map.startautoscript = false;
+    scriptworkthisstep += switchcost;
     killscript();
     scriptname = map.autoscript;
     map.startposition();
-    searchedthisstep += scriptname == "NULL" ? map.numstatements : scriptend;
     scriptpos--; // back on the header: the advance below lands on the first body statement
   }
   if (build6fix1) {

@@ -34,12 +34,14 @@ public:
   explicit headwords(const std::string& statement) : s(statement), a(0), n1(0) {
     while (a < s.size() && !islookupseparator(s[a])) a++;
     if (a == s.size()) {
+      scriptworkthisstep += searchcost + long(a);
       a = 0; // no words
       return;
     }
     std::size_t b = a + 1;
     while (b < s.size() && !islookupseparator(s[b])) b++;
     if (b < s.size()) n1 = b - a - 1;
+    scriptworkthisstep += searchcost + long(b);
   }
   bool wordzerois(const char* w) const { return s.compare(0, a, w) == 0; }
   bool headword() const {

@@ -48,7 +48,23 @@ extern int longestline;    // width in pixels of the widest line of the block be
 extern int mapchangesthisstep; // "changemap" loads run in this logic step; reset by process_script
 const int maxmapchangesperstep = 16; // map loads by "changemap" in one logic step, those of
                                      // init runs included; further ones wait or do nothing
-const int maxstatementsperstep = 100000; // statements one logic step (or one init run) runs at most
+// The script work of this logic step, in units of about a character cut into words (some 10 ns
+// here): every statement run costs its length and statementcost, every switch to another
+// script switchcost, every statement a search looks at the characters it reads and
+// searchcost, every map load loadbytecost for each byte of its two files. Reset by
+// process_script.
+extern long scriptworkthisstep;
+const long statementcost = 40;
+const long switchcost = 100;
+const long searchcost = 2;
+const long loadbytecost = 4;
+// Once a step's work reaches this, its script goes on in the next step: about 3 ms of work on
+// the machine the game is made on (bench_runaway). One statement always runs.
+const long maxscriptworkperstep = 250000;
+// An init run must end inside its load: cut, with a message, after this many statements or
+// ten steps' work.
+const int maxstatementsperinit = 100000;
+const long maxscriptworkperinit = 10 * maxscriptworkperstep;
 
 void killscript(); // ends the running script and resets the state of the next one
 

@@ -14,6 +14,7 @@ int scriptmode = MODE_STATEMENTS, scriptcount = 0, scriptwalktype = 0;
 int scriptdo = 0, scriptdocount = 0;
 bool build6fix1 = false, defplacement = true;
 int longestline = 0, mapchangesthisstep = 0;
+long scriptworkthisstep = 0;
 
 void killscript() {
   scriptpos = scripttime = scriptholder = scriptend = 0;

@@ -190,41 +190,57 @@ TEST_F(Driver, LockRainAndFadeSurviveTheScriptPlacementAndStyleDoNot) {
   EXPECT_EQ(defstyle, 0);
 }
 
-TEST_F(Driver, ARunawayScriptIsCutAtTheBoundAndGoesOnNextStep) {
-  script({"npc t{", "do 250000;", "loop;"});
+// A script that never blocks stops once the step's work reaches its bound and goes on in the
+// next step from where it stopped: every pass of the loop runs once, none is lost or repeated.
+TEST_F(Driver, ARunawayLoopStopsAtTheStepsWorkAndGoesOnNextStep) {
+  script({"npc t{", "do 30000;", "loop;", "set 2 on;"});
   begin();
   step();
   EXPECT_EQ(scriptname, "t");
-  EXPECT_EQ(scriptdocount, 150001); // "do" and 99 999 loops
+  EXPECT_GE(scriptworkthisstep, maxscriptworkperstep);
+  EXPECT_LT(scriptworkthisstep, maxscriptworkperstep + statementcost + 10);
+  int left = scriptdocount;
+  ASSERT_LT(left, 30000 - 1000);
   step();
-  EXPECT_EQ(scriptdocount, 50001);
+  const int perstep = left - scriptdocount; // every later step makes as many passes
+  left = scriptdocount;
   step();
+  EXPECT_EQ(left - scriptdocount, perstep);
+  while (scriptname == "t" && scriptdocount > 0) {
+    EXPECT_EQ(map->flag[2], 0);
+    step();
+  }
+  step(); // the last loop falls through to the statement after it, which ends the script
   EXPECT_EQ(scriptname, "NULL");
-
-  script({"npc t{", "custom t;"}); // restarts itself for ever
-  begin();
-  step(2);
-  EXPECT_EQ(scriptname, "t");
+  EXPECT_EQ(scriptdocount, 0);
+  EXPECT_EQ(map->flag[2], 1);
 }
 
-// A switch searches the file from its start: far down a full table every switch costs
-// 2001 statements, and the step stops after 1000 of them instead of 100 000 (minutes).
+// Switches cost their searches: far down a full table each one reads some 2000 statements, so
+// a script that restarts itself there makes few passes in a step, and as many in every later
+// step. Each pass moves the holder one pixel.
 TEST_F(Driver, ARunawaySwitchFarDownALongFileIsCutByItsSearches) {
-  std::vector<std::string> statements(1997, "say a line;");
-  statements.push_back("npc t{");
-  statements.push_back("movenpc right 1;"); // one pixel per pass: counts the passes
-  statements.push_back("custom t;");
-  script(statements);
-  map->mapwidth = 100;
-  map->npc[0].x = 2;
-  map->npc[0].y = 10;
-  map->calculatecornercoor();
-  begin();
-  step();
-  EXPECT_EQ(scriptname, "t");
-  EXPECT_EQ(pixelx(map->npc[0]), 80 + 1000);
-  step();
-  EXPECT_EQ(pixelx(map->npc[0]), 80 + 2000);
+  for (int far : {0, 1997}) {
+    std::vector<std::string> statements(far, "say a line;");
+    statements.push_back("npc t{");
+    statements.push_back("movenpc right 1;");
+    statements.push_back("custom t;");
+    script(statements);
+    map->mapwidth = 100;
+    map->npc[0].x = 2;
+    map->npc[0].xoff = 0;
+    map->npc[0].y = 10;
+    map->calculatecornercoor();
+    begin();
+    step();
+    EXPECT_EQ(scriptname, "t");
+    const int passes = pixelx(map->npc[0]) - 80;
+    EXPECT_GT(passes, 0) << far;
+    EXPECT_LT(passes, far ? 100 : 3000) << far;
+    step(); // as many, give or take the one a step may stop inside of
+    EXPECT_NEAR(pixelx(map->npc[0]), 80 + 2 * passes, 1) << far;
+    EXPECT_EQ(scriptname, "t");
+  }
 }
 
 // Only the talk, bump and step-on triggers start with a fresh block: a switch carries the

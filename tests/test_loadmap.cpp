@@ -438,12 +438,13 @@ TEST_F(LoadMap, InitEndsByBreakAndRunsTheLastScriptToTheTableEnd) {
 }
 
 // A runaway init ("do" with a huge count) would hold the load for good: it is cut after
-// maxstatementsperstep statements with a message, and the map is loaded all the same.
+// maxscriptworkperinit work with a message, and the map is loaded all the same.
 TEST_F(LoadMap, ARunawayInitIsCutWithAMessage) {
   testing::internal::CaptureStderr();
   load("m", mapfiletext({}, 1, 1, flatcells(3)), "npc init{ do 2000000000; set 1 on; loop; set 2 on;");
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("m.scr: the init script ran 100000 statements without ending"), std::string::npos) << err;
+  EXPECT_NE(err.find("m.scr: the init script ran "), std::string::npos) << err;
+  EXPECT_NE(err.find(" statements without ending; the rest of it is skipped"), std::string::npos) << err;
   EXPECT_EQ(exitstatus, 0);
   EXPECT_FALSE(killgame);
   EXPECT_EQ(m->flag[1], 1);
