@@ -214,6 +214,7 @@ void resetgameglobals() {
   defnpcx = defnpcy = defstyle = 0;
   speaker = scriptmode = scriptcount = scriptwalktype = scriptdo = scriptdocount = 0;
   longestline = mapchangesthisstep = 0;
+  scriptworkthisstep = 0;
   textheight = 0.0;
   build6fix1 = false;
   defplacement = true;

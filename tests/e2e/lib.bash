@@ -66,9 +66,16 @@ nosound() {
   export ALSA_CONFIG_PATH=$RUN/asound.conf
 }
 
-# The game runs with $GAMEPRELOAD preloaded (for the game alone, not the tools of the run).
+# The sanitizer build's game: the leaks of the sound driver that tests/lsan.supp leaves out are
+# known by a frame above the driver's own, which only the full unwind shows.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0
+
+# The game runs with $GAMEPRELOAD preloaded (for the game alone, not the tools of the run; the
+# sanitizer build's runtime then no longer comes first, which it is told to accept).
 launch() {
-  (cd "$RUN" && if [ -n "${GAMEPRELOAD:-}" ]; then export LD_PRELOAD=$GAMEPRELOAD; fi
+  (cd "$RUN" && if [ -n "${GAMEPRELOAD:-}" ]; then
+     export LD_PRELOAD=$GAMEPRELOAD ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+   fi
    exec "$GAME" >"$RUN/out.txt" 2>"$RUN/err.txt") &
   GAMEPID=$!
 }
