@@ -11,7 +11,8 @@
 // countdown and fade step coming first as usual. The work counts what costs: the
 // characters of every statement run, of every statement a switch's search reads (a script
 // that switches to itself far down a long file searches the whole file for every statement
-// it runs) and of the files every map change reads.
+// it runs) and of the files every map change reads (script.h gives the costs).
+
 // Called once per logic step, after the objects have moved and before the text boxes.
 // The branch is chosen once: a script that ends in the loop is not followed by a
 // trigger search in the same step, so a bump or step-on script starts a step later.
