@@ -265,7 +265,7 @@ TEST_F(Compiled, MapDrawsWhatThePlainDrawingDraws) {
         highest = std::max(highest, m->npc[k].height);
       }
     int above = int(std::ceil(-lowest / 2)), below = int(std::ceil(highest / 2));
-    SetUp();
+    busypicture();
     m->drawmap(*g);
     BITMAP* drawn = g->buffer;
     g->buffer = want;

@@ -41,7 +41,10 @@ protected:
   }
   // A 10 x 10 map: cell (x, y) has ground tile 10 + x + 10y, no top tile, height 0; the
   // camera at (0, 0), so cell (x, y) is drawn at screen (40x, 40y).
-  void SetUp() override {
+  void SetUp() override { laymap(); }
+  // A 10 x 10 map of distinct ground tiles, no top tiles and no objects, on a clear buffer;
+  // again for the next case of a test.
+  void laymap() {
     m->mapwidth = m->mapheight = 10;
     for (int x = 0; x < 10; x++)
       for (int y = 0; y < 10; y++) {
@@ -269,7 +272,7 @@ TEST_F(DrawMap, TallAndSunkenGroundBeyondTheScreenIsDrawn) {
   EXPECT_EQ(at(3 * 40 + 20, 525), P(0));    // the object on it, frame 520..599
   EXPECT_EQ(at(220, 500), T(7));            // the top tile of (5, 17), raised to 480
 
-  SetUp();
+  laymap();
   m->mapheight = 25;
   for (int x = 0; x < 10; x++)
     for (int y = 0; y < 10; y++) m->setheight(x, y, -3);
