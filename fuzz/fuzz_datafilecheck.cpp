@@ -1,12 +1,10 @@
 // fuzz_datafilecheck.cpp -- a libFuzzer target for the datafile check: any bytes, and the library's
 // loader on every datafile the check passes
 //
-// The input is the file. Not part of the CMake build; from the project folder, as one command line:
-//   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//     -I/usr/include/freetype2 fuzz/fuzz_datafilecheck.cpp media/datafilecheck.cpp $(pkg-config --libs allegro)
-//     -o /tmp/fuzz_datafilecheck
-// then, seeded with the game's own datafile (the target itself needs no folder of its own):
-//   /tmp/fuzz_datafilecheck -max_total_time=60 -seed_inputs=build/data/graphics/font.dat
+// The input is the file. Built with every other target of this folder by ./test.sh when clang is
+// there (build-fuzz/, CMake option FUZZ), which also runs each for a minute; by hand:
+//   CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON && cmake --build build-fuzz -j3
+//   build-fuzz/fuzz_datafilecheck -max_total_time=60 -seed_inputs=build/data/graphics/font.dat
 #include "fuzz/checkedload.h"
 
 static bool load(const char* path) {

@@ -21,6 +21,15 @@ holdkeys() {
   for k in "$@"; do xdotool keyup "$k"; done
 }
 
+# The game started again from the beginning, past the intro's two help boxes.
+pastintro() {
+  freshrun
+  startgame
+  sleep 1.2
+  tap 105; sleep 0.6
+  tap 105; sleep 0.8
+}
+
 startscreen
 makerun
 nosound
@@ -47,11 +56,7 @@ waitgame
 
 # Again from the start: right and up held together take the hero into the shop's door, the
 # only place the way up is open.
-freshrun
-startgame
-sleep 1.2
-tap 105; sleep 0.6
-tap 105; sleep 0.8
+pastintro
 holdkeys 0.8 Right Up
 sleep 1.6
 picture shop
@@ -60,11 +65,7 @@ waitgame
 
 # Once more: right along the path until the wall beyond the bridge stops the hero, down the
 # river path to its end, which leads to the pond, and down to the water's edge there.
-freshrun
-startgame
-sleep 1.2
-tap 105; sleep 0.6
-tap 105; sleep 0.8
+pastintro
 holdkeys 2.2 Right; sleep 0.2
 holdkeys 2.2 Down
 sleep 1.6
